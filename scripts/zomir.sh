@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Set-up, build and start or test Zomir on Debian 12.
+#   scripts/zomir.sh run    installs what is missing, builds and starts the program
+#   scripts/zomir.sh test   installs what is missing, builds and runs every test through CTest
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
+  python3 python3-openpyxl fonts-liberation xvfb x11-apps imagemagick
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_main() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j "$jobs"
+}
+
+build_sanitized() {
+  # The core, its tests and the fuzz targets under AddressSanitizer and UBSan (clang).
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DZOMIR_CORE_ONLY=ON -DZOMIR_SANITIZE=ON -DZOMIR_FUZZ=ON -DZOMIR_BENCH=OFF
+  cmake --build build-asan -j "$jobs"
+}
+
+install_missing
+case "$mode" in
+  run)
+    build_main
+    exec ./build/zomir
+    ;;
+  test)
+    build_main
+    (cd build && ctest --output-on-failure -j "$jobs")
+    build_sanitized
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+       ctest --output-on-failure -j "$jobs")
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "common/FloatFault.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace zomir {
+
+const char* FloatFaultText(FloatFault fault)
+{
+    switch (fault) {
+    case FloatFault::Overflow: return "Floating point overflow";
+    case FloatFault::Invalid: return "Invalid floating point operation";
+    case FloatFault::ZeroDivide: return "Floating point division by zero";
+    }
+    return "Invalid floating point operation";
+}
+
+FloatingPointError::FloatingPointError(FloatFault fault)
+    : PlatformError(FloatFaultText(fault)), fault_(fault)
+{
+}
+
+double StoreDouble(long double value)
+{
+    if (std::isnan(value))
+        throw FloatingPointError(FloatFault::Invalid);
+    if (std::isinf(value) || std::fabs(value) > static_cast<long double>(DBL_MAX)) {
+        // Values just above DBL_MAX that still round down to it are representable.
+        const double rounded = static_cast<double>(value);
+        if (std::isinf(rounded))
+            throw FloatingPointError(FloatFault::Overflow);
+        return rounded;
+    }
+    return static_cast<double>(value);
+}
+
+long double CheckedDivide(long double numerator, long double denominator)
+{
+    if (std::isnan(numerator) || std::isnan(denominator))
+        throw FloatingPointError(FloatFault::Invalid);
+    if (denominator == 0.0L) {
+        if (numerator == 0.0L)
+            throw FloatingPointError(FloatFault::Invalid);
+        throw FloatingPointError(FloatFault::ZeroDivide);
+    }
+    const long double q = numerator / denominator;
+    if (std::isinf(q))
+        throw FloatingPointError(FloatFault::Overflow);
+    return q;
+}
+
+} // namespace zomir

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The protective device: trip current of a circuit breaker or a fuse, and the verdict.
+#pragma once
+#include "calc/CalcRecord.h"
+#include "common/Messages.h"
+#include "common/NumberText.h"
+
+namespace zomir {
+
+// Fuse-link currents by type (1..3), time class (1..2) and the integer rated current;
+// returns false when the table has no entry.
+bool LookupFuse(int32_t fuseType, int32_t fuseTime, int64_t rating, double& current);
+
+// Validates the dialog's texts, fills the device values and texts and, on success, runs
+// the verdict. On failure exactly one message has been shown.
+bool CalculateTripCurrent(const DeviceInput& input, CalcRecord& record, MessageSink& messages,
+                          const NumberFormat& format);
+
+// The verdict: does Iokz reach TokSR. Sets StatusDDText and, where defined, TimeSRText.
+void AlertDeviceDefence(CalcRecord& record);
+
+// Leaves the trip current undefined and the five device texts "---".
+void ResetDeviceDefence(CalcRecord& record);
+
+} // namespace zomir

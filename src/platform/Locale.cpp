@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Locale.h"
+
+#include <QLocale>
+#include <QString>
+
+#include "common/CodePage.h"
+
+namespace zomir {
+
+namespace {
+NumberFormat current;
+bool read = false;
+
+std::string FirstChar(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    return text.left(len).toStdString();
+}
+} // namespace
+
+NumberFormat ReadRegionalSettings()
+{
+    NumberFormat format;
+    const QLocale locale = QLocale::system();
+    const std::string decimal = FirstChar(locale.decimalPoint());
+    if (!decimal.empty())
+        format.DecimalSeparator = decimal;
+    std::string group = FirstChar(locale.groupSeparator());
+    if (!group.empty() && !IsCp1251Text(group))
+        group = "\xC2\xA0";  // U+00A0, which the code page stores as 0xA0
+    format.ThousandSeparator = group;
+    if (!IsCp1251Text(format.DecimalSeparator))
+        format.DecimalSeparator = ".";
+    return format;
+}
+
+const NumberFormat& CurrentNumberFormat()
+{
+    if (!read)
+        RefreshRegionalSettings();
+    return current;
+}
+
+void RefreshRegionalSettings()
+{
+    current = ReadRegionalSettings();
+    read = true;
+}
+
+void SetCurrentNumberFormat(const NumberFormat& format)
+{
+    current = format;
+    read = true;
+}
+
+} // namespace zomir

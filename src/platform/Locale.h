@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// Regional settings: the separators used when numbers are written.
+#pragma once
+#include "common/NumberText.h"
+
+namespace zomir {
+
+// Separators read from the user's locale ("." and "," when they cannot be read). A
+// thousands separator that Windows-1251 cannot store is written as the no-break space.
+NumberFormat ReadRegionalSettings();
+
+// The separators in force; read at start and again on every locale change.
+const NumberFormat& CurrentNumberFormat();
+void RefreshRegionalSettings();
+void SetCurrentNumberFormat(const NumberFormat& format);  // tests
+
+} // namespace zomir

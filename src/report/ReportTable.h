@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The report: a grid of text cells, 12 columns, at least 14 rows. Qt-free; the report
+// window shows it through a Qt model. Cells hold UTF-8.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zomir {
+
+inline constexpr int kReportCols = 12;
+inline constexpr int kReportMinRows = 14;
+
+// The twelve cells of one row: the point name and eleven values.
+struct ReportRow {
+    std::array<std::string, kReportCols> Cells;
+};
+
+class ReportTable {
+public:
+    ReportTable() : rows_(kReportMinRows) {}
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    // Grows with empty rows or drops rows from the bottom.
+    void SetRowCount(int count);
+    static constexpr int ColCount() { return kReportCols; }
+
+    const std::string& Cell(int col, int row) const { return rows_.at(row).Cells.at(col); }
+    void SetCell(int col, int row, std::string text) { rows_.at(row).Cells.at(col) = std::move(text); }
+    const ReportRow& Row(int row) const { return rows_.at(row); }
+    void SetRow(int row, ReportRow value) { rows_.at(row) = std::move(value); }
+    void ClearRow(int row) { rows_.at(row) = ReportRow{}; }
+
+    // Rows from row 0 up to the first row whose name cell is empty.
+    int FilledRowCount() const;
+
+    bool operator==(const ReportTable&) const = default;
+
+private:
+    std::vector<ReportRow> rows_;
+};
+
+} // namespace zomir

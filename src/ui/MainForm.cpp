@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "ui/MainForm.h"
+
+namespace zomir {
+
+TMainForm::TMainForm()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Зомир 2.1"));
+}
+
+} // namespace zomir

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "ui/ResultForm.h"
+
+namespace zomir {
+
+TResultForm::TResultForm()
+{
+    setObjectName(QStringLiteral("ResultForm"));
+    setWindowTitle(QStringLiteral("Результаты расчета"));
+}
+
+} // namespace zomir
