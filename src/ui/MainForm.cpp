@@ -9,4 +9,6 @@ TMainForm::TMainForm()
     setWindowTitle(QStringLiteral("Зомир 2.1"));
 }
 
+void TMainForm::SetStatusDD(const QString&) {}
+
 } // namespace zomir

@@ -9,4 +9,11 @@ TResultForm::TResultForm()
     setWindowTitle(QStringLiteral("Результаты расчета"));
 }
 
+void TResultForm::SetTypeDD(const QString&) {}
+void TResultForm::SetToknom(const QString&) {}
+void TResultForm::SetKZ(const QString&) {}
+void TResultForm::SetTokSR(const QString&) {}
+void TResultForm::SetTimeSR(const QString&) {}
+void TResultForm::SetStatusDD(const QString&) {}
+
 } // namespace zomir
