@@ -14,6 +14,8 @@ inline constexpr int kReportMinRows = 14;
 // The twelve cells of one row: the point name and eleven values.
 struct ReportRow {
     std::array<std::string, kReportCols> Cells;
+
+    bool operator==(const ReportRow&) const = default;
 };
 
 class ReportTable {

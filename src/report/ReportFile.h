@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The okz report file: one line per report row, "|" before and after each of the twelve
+// cells, CR LF at the end of a line, Windows-1251 on disk (the table holds UTF-8).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Messages.h"
+#include "report/ReportTable.h"
+#include "report/ReportUnit.h"
+
+namespace zomir {
+
+// The bytes of a report file for a table: every row from row 0 to the last row that has a
+// name, a named row as "|" + twelve cells each followed by "|", a row without a name as an
+// empty line, each line ending in CR LF. No named row: no bytes.
+std::string ReportFileBytes(const ReportTable& table);
+
+// A report file as read: the rows of its lines (UTF-8 cells) and whether any line is damaged
+// (its count of separator entries is not a multiple of 14).
+struct ReportFileContent {
+    std::vector<ReportRow> Rows;
+    bool Damaged = false;
+};
+
+// Splits the bytes into lines (CR LF, a lone LF or a lone CR end a line; a last line without
+// an end counts) and each line into its cells. A cell whose bounding separators are missing
+// is empty. Any bytes are accepted.
+ReportFileContent ParseReportFile(std::string_view bytes);
+
+// Replaces the table with the rows read: all cells cleared, the row count max(14, lines),
+// then line i into row i.
+void ApplyReportFile(ReportModel& model, const ReportFileContent& content);
+
+// The file operations. Failures raise InOutError with the platform's text.
+// Saving writes a temporary file in the same folder and renames it over the target only when
+// it is complete, so a failed save leaves an existing file as it was.
+void SaveReportFile(const ReportTable& table, const std::string& fileName);
+ReportFileContent LoadReportFile(const std::string& fileName);
+
+// InOutError for an errno value: "File not found", "File access denied", "Disk full" or
+// "I/O error %d".
+[[noreturn]] void ThrowInOutError(int errorNumber);
+
+// A file dialog as the save and load operations use it: true and the chosen name (in the
+// file system's encoding) when the user confirmed, false when the dialog was cancelled.
+class FileDialog {
+public:
+    virtual ~FileDialog() = default;
+    virtual bool Execute(std::string& fileName) = 0;
+};
+
+bool FileExists(const std::string& fileName);
+
+// "Записать в файл...": asks for a name (again after a refused overwrite question) and saves.
+void WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages);
+// "Загрузить файл...": asks for a name (again after a refused damaged-file question) and
+// replaces the table with the file's rows. The table changes only when the file was read.
+void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages);
+
+} // namespace zomir
