@@ -4,9 +4,21 @@
 #include <string>
 
 #include "common/Messages.h"
+#include "platform/Automation.h"
 #include "report/ReportTable.h"
 
 namespace zomir {
+
+// The program's reference to the spreadsheet application: set while an export runs, empty
+// after a successful one; a failed export leaves it set until the next export replaces it.
+extern Variant ExcelApp;
+
+// Whether the programmatic identifier names a server installed on this desktop.
+bool IsProgIdRegistered(const std::string& progId);
+
+// The block the export writes: the names row, the units row and one row per leading
+// filled report row (FilledRowCount), twelve texts each.
+VariantArray BuildExportBlock(const ReportTable& table);
 
 // Copies the report into a new workbook of "Excel.Application" and shows it. Automation
 // failures propagate as AutomationError; the table is never changed.

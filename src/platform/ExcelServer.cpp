@@ -1,0 +1,720 @@
+// SPDX-License-Identifier: MIT
+#include "platform/ExcelServer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+extern char** environ;
+
+namespace zomir {
+
+namespace {
+
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxCol = 16384;
+// One call never touches more cells than this; a larger range fails as the real
+// application does when it runs out of memory.
+constexpr long long kMaxCellsPerCall = 1LL << 22;
+
+[[noreturn]] void ThrowObjectDefined() { throw AutomationError("Application-defined or object-defined error"); }
+[[noreturn]] void ThrowOutOfStorage() { throw AutomationError("Not enough storage is available to complete this operation"); }
+
+// Formatting of a cell, a whole row or a whole column; an unset field falls back to the
+// row's, then to the column's.
+struct Style {
+    std::optional<bool> bold;
+    std::optional<std::uint8_t> align;   // LXW_ALIGN_*
+    std::optional<std::uint8_t> border;  // LXW_BORDER_*, all four edges
+};
+
+struct CellData {
+    Variant value;
+    Style style;
+};
+
+struct ColumnData {
+    std::optional<double> width;
+    Style style;
+};
+
+struct SheetModel {
+    std::string name = "Лист1";
+    std::map<std::pair<int, int>, CellData> cells;  // (row, column), 1-based
+    std::map<int, Style> rows;
+    std::map<int, ColumnData> cols;
+};
+
+struct WorkbookModel {
+    int number = 0;
+    bool shown = false;
+    SheetModel sheet;
+};
+
+struct AppState {
+    bool events = true;
+    bool visible = false;
+    int nextNumber = 1;
+    std::vector<std::shared_ptr<WorkbookModel>> workbooks;
+    std::string folder;
+    std::shared_ptr<DocumentOpener> opener;
+};
+
+// ---- writing a workbook -------------------------------------------------------------
+
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* book) : book_(book) {}
+
+    lxw_format* Get(const Style& style)
+    {
+        if (!style.bold && !style.align && !style.border)
+            return nullptr;
+        const auto key = std::make_tuple(style.bold.value_or(false), style.align.value_or(LXW_ALIGN_NONE),
+                                         style.border.value_or(LXW_BORDER_NONE));
+        auto it = formats_.find(key);
+        if (it != formats_.end())
+            return it->second;
+        lxw_format* format = workbook_add_format(book_);
+        if (style.bold.value_or(false))
+            format_set_bold(format);
+        if (style.align.value_or(LXW_ALIGN_NONE) != LXW_ALIGN_NONE)
+            format_set_align(format, *style.align);
+        if (style.border.value_or(LXW_BORDER_NONE) != LXW_BORDER_NONE)
+            format_set_border(format, *style.border);
+        formats_.emplace(key, format);
+        return format;
+    }
+
+private:
+    lxw_workbook* book_;
+    std::map<std::tuple<bool, std::uint8_t, std::uint8_t>, lxw_format*> formats_;
+};
+
+Style Resolve(const Style& cell, const Style* row, const Style* col)
+{
+    Style s = cell;
+    for (const Style* outer : {row, col}) {
+        if (outer == nullptr)
+            continue;
+        if (!s.bold) s.bold = outer->bold;
+        if (!s.align) s.align = outer->align;
+        if (!s.border) s.border = outer->border;
+    }
+    return s;
+}
+
+void Check(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        throw AutomationError(std::string("Cannot write the workbook: ") + lxw_strerror(error));
+}
+
+void WriteWorkbookBody(lxw_workbook* book, const SheetModel& sheet)
+{
+    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.c_str());
+    if (ws == nullptr)
+        throw AutomationError("Cannot write the workbook: invalid sheet name");
+    FormatCache formats(book);
+    for (const auto& [col, data] : sheet.cols)
+        Check(worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
+                                   data.width.value_or(LXW_DEF_COL_WIDTH), formats.Get(data.style)));
+    for (const auto& [row, style] : sheet.rows)
+        Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, formats.Get(style)));
+    for (const auto& [pos, cell] : sheet.cells) {
+        const auto rowIt = sheet.rows.find(pos.first);
+        const auto colIt = sheet.cols.find(pos.second);
+        lxw_format* format = formats.Get(Resolve(cell.style, rowIt == sheet.rows.end() ? nullptr : &rowIt->second,
+                                                 colIt == sheet.cols.end() ? nullptr : &colIt->second.style));
+        const auto r = static_cast<lxw_row_t>(pos.first - 1);
+        const auto c = static_cast<lxw_col_t>(pos.second - 1);
+        switch (cell.value.GetType()) {
+        case Variant::Type::Text:
+            if (cell.value.ToText().empty()) {
+                if (format != nullptr)
+                    Check(worksheet_write_blank(ws, r, c, format));
+            } else {
+                Check(worksheet_write_string(ws, r, c, cell.value.ToText().c_str(), format));
+            }
+            break;
+        case Variant::Type::Int:
+            Check(worksheet_write_number(ws, r, c, cell.value.ToInt(), format));
+            break;
+        case Variant::Type::Bool:
+            Check(worksheet_write_boolean(ws, r, c, cell.value.ToBool() ? 1 : 0, format));
+            break;
+        default:
+            if (format != nullptr)
+                Check(worksheet_write_blank(ws, r, c, format));
+            break;
+        }
+    }
+}
+
+void WriteWorkbook(const SheetModel& sheet, const std::string& path)
+{
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (book == nullptr)
+        throw AutomationError("Cannot write the workbook: " + path);
+    try {
+        WriteWorkbookBody(book, sheet);
+    } catch (...) {
+        lxw_workbook_free(book);
+        throw;
+    }
+    Check(workbook_close(book));
+}
+
+std::string MakePrivateFolder()
+{
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        base = "/tmp";
+    std::string pattern = (base / "zomir-XXXXXX").string();
+    // mkdtemp creates the folder with mode 0700: only this user can read the workbooks.
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw AutomationError(std::string("Cannot create a temporary folder: ") + std::strerror(errno));
+    return pattern;
+}
+
+// ---- the object model ---------------------------------------------------------------
+
+struct RangeRef {
+    std::shared_ptr<WorkbookModel> book;
+    int r1, c1, r2, c2;
+
+    SheetModel& Sheet() const { return book->sheet; }
+    bool WholeRows() const { return c1 == 1 && c2 == kMaxCol; }
+    bool WholeCols() const { return r1 == 1 && r2 == kMaxRow; }
+    long long Area() const { return static_cast<long long>(r2 - r1 + 1) * (c2 - c1 + 1); }
+};
+
+// Sets one formatting field on every cell of the range: on whole rows or columns the
+// row's or column's own format changes too, so that cells written later inherit it.
+template <class Setter>
+void ApplyStyle(const RangeRef& range, Setter set)
+{
+    SheetModel& sheet = range.Sheet();
+    if (range.WholeRows() && range.WholeCols())
+        ThrowOutOfStorage();
+    if (range.WholeRows()) {
+        for (int r = range.r1; r <= range.r2; ++r)
+            set(sheet.rows[r]);
+        for (auto it = sheet.cells.lower_bound({range.r1, 0});
+             it != sheet.cells.end() && it->first.first <= range.r2; ++it)
+            set(it->second.style);
+        return;
+    }
+    if (range.WholeCols()) {
+        for (int c = range.c1; c <= range.c2; ++c)
+            set(sheet.cols[c].style);
+        for (auto& [pos, cell] : sheet.cells)
+            if (pos.second >= range.c1 && pos.second <= range.c2)
+                set(cell.style);
+        return;
+    }
+    if (range.Area() > kMaxCellsPerCall)
+        ThrowOutOfStorage();
+    for (int r = range.r1; r <= range.r2; ++r)
+        for (int c = range.c1; c <= range.c2; ++c)
+            set(sheet.cells[{r, c}].style);
+}
+
+DispatchPtr MakeRange(RangeRef ref);
+
+class FontObject final : public Dispatch {
+public:
+    explicit FontObject(RangeRef range) : range_(std::move(range)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<FontObject> kMembers[] = {
+            {"Bold", nullptr, &FontObject::PutBold},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    void PutBold(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        const bool bold = value.ToBool();
+        ApplyStyle(range_, [bold](Style& s) { s.bold = bold; });
+    }
+
+    RangeRef range_;
+};
+
+class BordersObject final : public Dispatch {
+public:
+    explicit BordersObject(RangeRef range) : range_(std::move(range)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<BordersObject> kMembers[] = {
+            {"LineStyle", nullptr, &BordersObject::PutLineStyle},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    void PutLineStyle(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        std::uint8_t border;
+        switch (value.ToInt()) {
+        case 1: border = LXW_BORDER_THIN; break;              // continuous
+        case -4115: border = LXW_BORDER_DASHED; break;
+        case -4118: border = LXW_BORDER_DOTTED; break;
+        case -4119: border = LXW_BORDER_DOUBLE; break;
+        case 4: border = LXW_BORDER_DASH_DOT; break;
+        case 5: border = LXW_BORDER_DASH_DOT_DOT; break;
+        case 13: border = LXW_BORDER_SLANT_DASH_DOT; break;
+        case -4142: border = LXW_BORDER_NONE; break;          // no line
+        default: throw AutomationError("Unable to set the LineStyle property of the Borders class");
+        }
+        ApplyStyle(range_, [border](Style& s) { s.border = border; });
+    }
+
+    RangeRef range_;
+};
+
+class RangeObject final : public Dispatch {
+public:
+    explicit RangeObject(RangeRef ref) : ref_(std::move(ref)) {}
+
+    const RangeRef& Ref() const { return ref_; }
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<RangeObject> kMembers[] = {
+            {"Value", nullptr, &RangeObject::PutValue},
+            {"ColumnWidth", nullptr, &RangeObject::PutColumnWidth},
+            {"Font", &RangeObject::GetFont, nullptr},
+            {"HorizontalAlignment", nullptr, &RangeObject::PutHorizontalAlignment},
+            {"Borders", &RangeObject::GetBorders, nullptr},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    static void CheckCellValue(const Variant& v)
+    {
+        if (v.GetType() == Variant::Type::Object || v.GetType() == Variant::Type::Array)
+            ThrowTypeMismatch();
+    }
+
+    // An array fills the cells at the same offsets; cells of the range beyond the array
+    // get "#N/A", array elements beyond the range are dropped. A single value fills every cell.
+    void PutValue(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        if (ref_.Area() > kMaxCellsPerCall)
+            ThrowOutOfStorage();
+        SheetModel& sheet = ref_.Sheet();
+        if (value.GetType() == Variant::Type::Array) {
+            const VariantArray& array = value.ToArray();
+            for (int i = 1; i <= array.Rows(); ++i)
+                for (int j = 1; j <= array.Cols(); ++j)
+                    CheckCellValue(array.At(i, j));
+            const Variant notAvailable("#N/A");
+            for (int r = ref_.r1; r <= ref_.r2; ++r) {
+                const int i = r - ref_.r1 + 1;
+                for (int c = ref_.c1; c <= ref_.c2; ++c) {
+                    const int j = c - ref_.c1 + 1;
+                    const bool inside = i <= array.Rows() && j <= array.Cols();
+                    sheet.cells[{r, c}].value = inside ? array.At(i, j) : notAvailable;
+                }
+            }
+            return;
+        }
+        CheckCellValue(value);
+        for (int r = ref_.r1; r <= ref_.r2; ++r)
+            for (int c = ref_.c1; c <= ref_.c2; ++c)
+                sheet.cells[{r, c}].value = value;
+    }
+
+    void PutColumnWidth(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        const std::int32_t width = value.ToInt();
+        if (width < 0 || width > 255)
+            throw AutomationError("Unable to set the ColumnWidth property of the Range class");
+        for (int c = ref_.c1; c <= ref_.c2; ++c)
+            ref_.Sheet().cols[c].width = width;
+    }
+
+    Variant GetFont(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(std::make_shared<FontObject>(ref_));
+    }
+
+    void PutHorizontalAlignment(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        std::uint8_t align;
+        switch (value.ToInt()) {
+        case 1: align = LXW_ALIGN_NONE; break;                    // general
+        case 2: case -4131: align = LXW_ALIGN_LEFT; break;
+        case 3: case -4108: align = LXW_ALIGN_CENTER; break;
+        case 4: case -4152: align = LXW_ALIGN_RIGHT; break;
+        case 5: align = LXW_ALIGN_FILL; break;
+        case 6: case -4130: align = LXW_ALIGN_JUSTIFY; break;
+        case 7: align = LXW_ALIGN_CENTER_ACROSS; break;
+        default: throw AutomationError("Unable to set the HorizontalAlignment property of the Range class");
+        }
+        ApplyStyle(ref_, [align](Style& s) { s.align = align; });
+    }
+
+    Variant GetBorders(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(std::make_shared<BordersObject>(ref_));
+    }
+
+    RangeRef ref_;
+};
+
+DispatchPtr MakeRange(RangeRef ref) { return std::make_shared<RangeObject>(std::move(ref)); }
+
+// Sheet names: 1 to 31 characters, none of : \ / ? * [ ], not beginning or ending with '.
+bool ValidSheetName(const std::string& name)
+{
+    std::size_t chars = 0;
+    for (unsigned char ch : name)
+        if ((ch & 0xC0) != 0x80)
+            ++chars;
+    if (chars < 1 || chars > 31 || name.front() == '\'' || name.back() == '\'')
+        return false;
+    return name.find_first_of(":\\/?*[]") == std::string::npos;
+}
+
+class WorksheetObject final : public Dispatch {
+public:
+    explicit WorksheetObject(std::shared_ptr<WorkbookModel> book) : book_(std::move(book)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<WorksheetObject> kMembers[] = {
+            {"Name", &WorksheetObject::GetName, &WorksheetObject::PutName},
+            {"Cells", &WorksheetObject::GetCells, nullptr},
+            {"Range", &WorksheetObject::GetRange, nullptr},
+            {"Columns", &WorksheetObject::GetColumns, nullptr},
+            {"Rows", &WorksheetObject::GetRows, nullptr},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    Variant GetName(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(book_->sheet.name);
+    }
+
+    void PutName(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        const std::string& name = value.ToText();
+        if (!ValidSheetName(name))
+            throw AutomationError("Unable to set the Name property of the Worksheet class");
+        book_->sheet.name = name;
+    }
+
+    static int Coordinate(const Variant& v, int max)
+    {
+        const std::int32_t n = v.ToInt();
+        if (n < 1 || n > max)
+            ThrowObjectDefined();
+        return n;
+    }
+
+    Variant GetCells(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 2);
+        const int r = Coordinate(args[0], kMaxRow);
+        const int c = Coordinate(args[1], kMaxCol);
+        return Variant(MakeRange({book_, r, c, r, c}));
+    }
+
+    Variant GetRange(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 2);
+        const auto* a = dynamic_cast<const RangeObject*>(args[0].ToObject().get());
+        const auto* b = dynamic_cast<const RangeObject*>(args[1].ToObject().get());
+        if (a == nullptr || b == nullptr || a->Ref().book != book_ || b->Ref().book != book_)
+            throw AutomationError("Method 'Range' of object '_Worksheet' failed");
+        const RangeRef& x = a->Ref();
+        const RangeRef& y = b->Ref();
+        return Variant(MakeRange({book_, std::min(x.r1, y.r1), std::min(x.c1, y.c1), std::max(x.r2, y.r2),
+                                  std::max(x.c2, y.c2)}));
+    }
+
+    Variant GetColumns(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 1);
+        const int c = Coordinate(args[0], kMaxCol);
+        return Variant(MakeRange({book_, 1, c, kMaxRow, c}));
+    }
+
+    Variant GetRows(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 1);
+        const int r = Coordinate(args[0], kMaxRow);
+        return Variant(MakeRange({book_, r, 1, r, kMaxCol}));
+    }
+
+    std::shared_ptr<WorkbookModel> book_;
+};
+
+class WorkbookObject final : public Dispatch {
+public:
+    explicit WorkbookObject(std::shared_ptr<WorkbookModel> book) : book_(std::move(book)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<WorkbookObject> kMembers[] = {
+            {"WorkSheets", &WorkbookObject::GetWorkSheets, nullptr},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    // A new workbook has one worksheet.
+    Variant GetWorkSheets(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 1);
+        if (args[0].ToInt() != 1)
+            throw AutomationError("Invalid index");
+        return Variant(std::make_shared<WorksheetObject>(book_));
+    }
+
+    std::shared_ptr<WorkbookModel> book_;
+};
+
+class WorkbooksObject final : public Dispatch {
+public:
+    explicit WorkbooksObject(std::shared_ptr<AppState> app) : app_(std::move(app)) {}
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<WorkbooksObject> kMembers[] = {
+            {"Add", &WorkbooksObject::Add, nullptr},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    Variant Add(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        auto book = std::make_shared<WorkbookModel>();
+        book->number = app_->nextNumber++;
+        app_->workbooks.push_back(book);
+        return Variant(std::make_shared<WorkbookObject>(book));
+    }
+
+    std::shared_ptr<AppState> app_;
+};
+
+class ApplicationObject final : public Dispatch {
+public:
+    explicit ApplicationObject(std::shared_ptr<DocumentOpener> opener) : app_(std::make_shared<AppState>())
+    {
+        app_->opener = std::move(opener);
+    }
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        static const MemberEntry<ApplicationObject> kMembers[] = {
+            {"Application", &ApplicationObject::Self, nullptr},
+            {"EnableEvents", &ApplicationObject::GetEnableEvents, &ApplicationObject::PutEnableEvents},
+            {"WorkBooks", &ApplicationObject::GetWorkBooks, nullptr},
+            {"Parent", &ApplicationObject::Self, nullptr},
+            {"Visible", &ApplicationObject::GetVisible, &ApplicationObject::PutVisible},
+        };
+        return InvokeMember(*this, kMembers, member, kind, args);
+    }
+
+private:
+    Variant Self(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(shared_from_this());
+    }
+
+    Variant GetEnableEvents(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(app_->events);
+    }
+
+    void PutEnableEvents(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        app_->events = value.ToBool();
+    }
+
+    Variant GetWorkBooks(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(std::make_shared<WorkbooksObject>(app_));
+    }
+
+    Variant GetVisible(std::span<const Variant> args)
+    {
+        ExpectArgCount(args, 0);
+        return Variant(app_->visible);
+    }
+
+    // Showing the application shows every workbook not shown yet: each is written to its
+    // own file in the application's private folder and handed to the desktop's program.
+    void PutVisible(std::span<const Variant> index, const Variant& value)
+    {
+        ExpectArgCount(index, 0);
+        app_->visible = value.ToBool();
+        if (!app_->visible)
+            return;
+        for (const auto& book : app_->workbooks) {
+            if (book->shown)
+                continue;
+            if (app_->folder.empty())
+                app_->folder = MakePrivateFolder();
+            const std::string path = app_->folder + "/Книга" + std::to_string(book->number) + ".xlsx";
+            WriteWorkbook(book->sheet, path);
+            app_->opener->Open(path);
+            book->shown = true;
+        }
+    }
+
+    std::shared_ptr<AppState> app_;
+};
+
+// Runs a program without a shell, its output read into a text; nullopt when it cannot run
+// or ends with a failure.
+std::optional<std::string> RunAndRead(const std::vector<std::string>& command)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& arg : command)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[512];
+    for (;;) {
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
+}
+
+bool OnPath(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = dirs.find(':', start);
+        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (dir.empty())
+            dir = ".";
+        const std::string candidate = dir + "/" + program;
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+DesktopOpener::~DesktopOpener() { ReapFinished(); }
+
+void DesktopOpener::ReapFinished()
+{
+    std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void DesktopOpener::Open(const std::string& path)
+{
+    ReapFinished();
+    std::string program = "xdg-open";
+    std::string argument = path;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0)
+        throw AutomationError("Cannot start xdg-open: " + std::string(std::strerror(rc)));
+    children_.push_back(pid);
+}
+
+bool DesktopHandlesXlsx()
+{
+    if (!OnPath("xdg-open"))
+        return false;
+    const auto handler = RunAndRead({"xdg-mime", "query", "default", kXlsxMimeType});
+    return handler && handler->find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+ServerClass MakeExcelServerClass(ExcelServerOptions options)
+{
+    std::shared_ptr<DocumentOpener> opener =
+        options.opener ? std::move(options.opener) : std::make_shared<DesktopOpener>();
+    std::function<bool()> installed = options.installed ? std::move(options.installed) : DesktopHandlesXlsx;
+    // The running application, for attaching; it ends when its last holder lets it go.
+    auto running = std::make_shared<std::weak_ptr<Dispatch>>();
+    ServerClass server;
+    server.installed = std::move(installed);
+    server.activeObject = [running]() -> DispatchPtr { return running->lock(); };
+    server.create = [running, opener]() -> DispatchPtr {
+        auto app = std::make_shared<ApplicationObject>(opener);
+        *running = app;
+        return app;
+    };
+    return server;
+}
+
+void RegisterDesktopServers(AutomationRegistry& registry)
+{
+    registry.Register(kExcelProgId, MakeExcelServerClass());
+}
+
+} // namespace zomir
