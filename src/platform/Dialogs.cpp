@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWidget>
 
 namespace zomir {
 
@@ -41,6 +43,7 @@ std::string ErrorBoxText(const std::string& text)
 void PlatformMessages::Message(const std::string& text)
 {
     QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), QString::fromStdString(text), QMessageBox::Ok, ActiveParent());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
 }
 
@@ -57,7 +60,18 @@ void PlatformMessages::ErrorBox(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(ErrorBoxText(text)), QMessageBox::Ok,
                     ActiveParent());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
+}
+
+void CenterOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size().expandedTo(window->size());
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
 MessageSink& Messages()

@@ -23,6 +23,9 @@ public:
     void ErrorBox(const std::string& text) override;
 };
 
+// Moves a window to the middle of its screen.
+void CenterOnScreen(QWidget* window);
+
 // The sink in use: the platform's boxes, or a recorder that a test put in place.
 MessageSink& Messages();
 void SetMessages(MessageSink* sink);  // nullptr puts the platform's boxes back

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QStatusBar>
 #include <QVariant>
 #include <QWidget>
@@ -14,6 +13,15 @@ namespace {
 const char* const kHintProperty = "zomirHint";
 const char* const kBarProperty = "zomirHintBar";
 
+QStatusBar* HintBar(const QWidget* window)
+{
+    return qobject_cast<QStatusBar*>(window->property(kBarProperty).value<QObject*>());
+}
+
+// Follows the pointer through Enter and Leave. Qt sends Enter only to the widgets the pointer
+// newly enters: going back from a control to its container brings a Leave of the control
+// and no Enter of the container, so a Leave shows the container's hint. A Leave always
+// comes before the Enter of the same move, so the entered control has the last word.
 class HintFilter : public QObject {
 public:
     using QObject::QObject;
@@ -21,27 +29,37 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Enter && event->type() != QEvent::HoverEnter)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Enter && type != QEvent::HoverEnter && type != QEvent::Leave)
             return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
+        if (!watched->isWidgetType())
             return false;
-        QWidget* window = widget->window();
-        auto* bar = qobject_cast<QStatusBar*>(window->property(kBarProperty).value<QObject*>());
-        if (bar)
-            bar->showMessage(EffectiveHint(widget));
+        auto* widget = static_cast<QWidget*>(watched);
+        QStatusBar* bar = HintBar(widget->window());
+        if (!bar)
+            return false;
+        if (type == QEvent::Leave)
+            ShowHint(bar, widget->isWindow() ? QString() : EffectiveHint(widget->parentWidget()));
+        else
+            ShowHint(bar, EffectiveHint(widget));
         return false;
+    }
+
+private:
+    static void ShowHint(QStatusBar* bar, const QString& hint)
+    {
+        if (bar->currentMessage() != hint)
+            bar->showMessage(hint);
     }
 };
 
-HintFilter* Filter()
+void InstallFilter()
 {
     static HintFilter* filter = nullptr;
     if (!filter) {
         filter = new HintFilter(qApp);
         qApp->installEventFilter(filter);
     }
-    return filter;
 }
 } // namespace
 
@@ -67,7 +85,7 @@ QString EffectiveHint(const QWidget* widget)
 
 void InstallHintTracking(QWidget* window, QStatusBar* bar)
 {
-    Filter();
+    InstallFilter();
     window->setProperty(kBarProperty, QVariant::fromValue<QObject*>(bar));
 }
 

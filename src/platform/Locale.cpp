@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Locale.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QString>
 
@@ -19,6 +21,21 @@ std::string FirstChar(const QString& text)
     const qsizetype len = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
     return text.left(len).toStdString();
 }
+
+// Qt delivers LocaleChange to every widget (and to the application object when the system
+// settings change), so one change arrives many times; reading the settings is cheap.
+class LocaleChangeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LocaleChange)
+            RefreshRegionalSettings();
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 NumberFormat ReadRegionalSettings()
@@ -26,14 +43,12 @@ NumberFormat ReadRegionalSettings()
     NumberFormat format;
     const QLocale locale = QLocale::system();
     const std::string decimal = FirstChar(locale.decimalPoint());
-    if (!decimal.empty())
+    if (!decimal.empty() && IsCp1251Text(decimal))
         format.DecimalSeparator = decimal;
     std::string group = FirstChar(locale.groupSeparator());
     if (!group.empty() && !IsCp1251Text(group))
         group = "\xC2\xA0";  // U+00A0, which the code page stores as 0xA0
     format.ThousandSeparator = group;
-    if (!IsCp1251Text(format.DecimalSeparator))
-        format.DecimalSeparator = ".";
     return format;
 }
 
@@ -54,6 +69,16 @@ void SetCurrentNumberFormat(const NumberFormat& format)
 {
     current = format;
     read = true;
+}
+
+void InstallRegionalSettingsHook()
+{
+    RefreshRegionalSettings();
+    static LocaleChangeFilter* filter = nullptr;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new LocaleChangeFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
 }
 
 } // namespace zomir

@@ -14,4 +14,8 @@ const NumberFormat& CurrentNumberFormat();
 void RefreshRegionalSettings();
 void SetCurrentNumberFormat(const NumberFormat& format);  // tests
 
+// Reads the settings now and again whenever the application is told that the system's
+// regional settings changed (QEvent::LocaleChange). Needs the application object.
+void InstallRegionalSettingsHook();
+
 } // namespace zomir

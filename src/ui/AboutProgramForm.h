@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The About window: the program's name, its version and the developer's contacts.
 #pragma once
 #include <QDialog>
+
+class QPushButton;
 
 namespace zomir {
 
@@ -8,6 +11,12 @@ class TAboutProgramForm : public QDialog {
     Q_OBJECT
 public:
     TAboutProgramForm();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* CloseButton = nullptr;
 };
 
 } // namespace zomir

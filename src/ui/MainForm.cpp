@@ -1,14 +1,452 @@
 // SPDX-License-Identifier: MIT
 #include "ui/MainForm.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+
+#include "calc/MainUnit.h"
+#include "common/NumberText.h"
+#include "device/DeviceDefenceForm.h"
+#include "device/DeviceDefenceUnit.h"
+#include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/Hints.h"
+#include "platform/Locale.h"
+#include "report/AskNumberForm.h"
+#include "report/ReportForm.h"
+#include "ui/AboutProgramForm.h"
+#include "ui/Look.h"
+#include "ui/Program.h"
+#include "ui/ResultForm.h"
+
 namespace zomir {
+
+namespace {
+
+constexpr int kClientWidth = 752;
+constexpr int kClientHeight = 529;
+constexpr int kStatusBarHeight = 19;
+constexpr int kFieldHeight = 21;
+
+const FontSpec kCaptionFont{"Times New Roman", 10};
+const FontSpec kHeadingFont{"Georgia", 10, true};
+
+const QStringList kPowers{"25", "40", "63", "100", "160", "250", "320", "400", "630", "800", "1000", "1250", "1600", "2500"};
+const QStringList kWindKinds{"Y/Y-0", "T/Y-0", "Y/Z-0"};
+const QStringList kKindsOfLine{"Кабель с бумажной изоляцией", "Кабель с ПВХ изоляцией", "Воздушная"};
+const QStringList kMaterials{"Алюминий", "Медь"};
+const QStringList kSections{"0", "1.5", "2.5", "4", "6", "10", "16", "25", "35", "50", "70", "95", "120", "150", "185", "240"};
+const QStringList kParallelCounts{"нет", "2", "3", "4", "5", "6"};
+
+// Help topics of "help 2.1.hlp".
+constexpr int kWindowTopic = 1;
+constexpr int kTransformerTopic = 31;
+constexpr int kLineTopic = 32;
+constexpr int kArcTopic = 33;
+
+// The line grid: row i at y = 128 + 32 (i - 1); each column at its x and width.
+constexpr int kFirstRowY = 128;
+constexpr int kRowStep = 32;
+struct GridColumn {
+    int x;
+    int width;
+};
+constexpr GridColumn kKindColumn{208, 153};
+constexpr GridColumn kStuffColumn{384, 81};
+constexpr GridColumn kLengthColumn{488, 41};
+constexpr GridColumn kQuanParColumn{552, 49};
+constexpr GridColumn kFfColumn{624, 45};
+constexpr GridColumn kFnColumn{680, 45};
+
+std::string Text(const QComboBox* box)
+{
+    return box->currentText().toStdString();
+}
+
+std::string Text(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+QString RowName(const char* prefix, int row, const char* kind)
+{
+    return QStringLiteral("%1%2%3").arg(QLatin1String(prefix)).arg(row).arg(QLatin1String(kind));
+}
+
+// An editable drop-down field that keeps the text the user typed: no completion, and Enter
+// adds nothing to the list. The list is filled before the text is set, since filling an
+// empty list replaces the edit text.
+QComboBox* MakeField(QWidget* parent, const QString& name, const QStringList& items, const QString& text,
+                     const QRect& rect, const QString& hint, int helpContext)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setEditText(text);
+    box->setGeometry(rect);
+    SetHint(box, hint);
+    SetHelpContext(box, helpContext);
+    return box;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& name, const QString& text, const QRect& rect, const QString& hint,
+                    int helpContext)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setGeometry(rect);
+    SetHint(edit, hint);
+    SetHelpContext(edit, helpContext);
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& rect, const QString& hint)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    SetHint(button, hint);
+    return button;
+}
+
+// Captions stacked one under the other, centred over a column.
+void CenteredCaptions(QWidget* parent, const QStringList& lines, int centreX, int firstY, const FontSpec& font,
+                      const QColor& color = kMaroon)
+{
+    int y = firstY;
+    for (const QString& line : lines) {
+        QLabel* label = MakeCaption(parent, line, 0, y, font, color);
+        label->move(centreX - label->width() / 2, y);
+        y += 16;
+    }
+}
+
+} // namespace
 
 TMainForm::TMainForm()
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Зомир 2.1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/zomir-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/icons/zomir-16.png"), QSize(16, 16));
+    setWindowIcon(icon);
+    setFont(MakeFont(kWindowFont));
+    SetHelpFile(this, QStringLiteral("help 2.1.hlp"));
+    SetHelpContext(this, kWindowTopic);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    setCentralWidget(client);
+
+    createMenus();
+    createTopStrip(client);
+    createTransformerFrame(client);
+    createLineGrid(client);
+    createArcFrame(client);
+    createDeviceGroup(client);
+    createResultPanel(client);
+    createButtons(client);
+    createStatusBar();
+    setKeyboardOrder();
+    connectHandlers();
+
+    InstallHelpKey(this);
+    InstallHintTracking(this, StatusBar1);
+    // The menu bar and the status bar around a client area of a fixed size; no resizing.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    CenterOnScreen(this);
 }
 
-void TMainForm::SetStatusDD(const QString&) {}
+void TMainForm::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    auto item = [bar](const char* name, const QString& text) {
+        QAction* action = bar->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    ResultMenu = item("ResultMenu", QStringLiteral("Результаты"));
+    ReportMenu = item("ReportMenu", QStringLiteral("Отчет"));
+    HelpMenu = item("HelpMenu", QStringLiteral("Помощь"));
+    AboutMenu = item("AboutMenu", QStringLiteral("О программе"));
+    ResultMenu->setEnabled(false);
+}
+
+void TMainForm::createTopStrip(QWidget* client)
+{
+    MakeBevel(client, QRect(376, 4, 368, 34), false);
+    MakeCaption(client, QStringLiteral("Номинальное напряжение питающей сети:"), 388, 12, kCaptionFont, kMaroon);
+    QFrame* box = MakeBevel(client, QRect(648, 8, 88, 26), true);
+    QLabel* voltage = MakeCaption(box, QStringLiteral("~380/220 В"), 0, 0, kCaptionFont, kMaroon);
+    voltage->setGeometry(box->contentsRect());
+    voltage->setAlignment(Qt::AlignCenter);
+}
+
+void TMainForm::createTransformerFrame(QWidget* client)
+{
+    MakeBevel(client, QRect(8, 44, 128, 276), false);
+    CenteredCaptions(client, {QStringLiteral("Трансформатор")}, 72, 52, kHeadingFont, Qt::black);
+    MakeCaption(client, QStringLiteral("Номинальная"), 16, 80, kCaptionFont, kMaroon);
+    MakeCaption(client, QStringLiteral("мощность, кВ*А"), 16, 96, kCaptionFont, kMaroon);
+    TransPowerComboBox = MakeField(client, QStringLiteral("TransPowerComboBox"), kPowers, QStringLiteral("630"),
+                                   QRect(16, 116, 81, kFieldHeight),
+                                   QStringLiteral("Выберите мощность трансформатора в кВ*А из списка стандартных значений"),
+                                   kTransformerTopic);
+    MakeCaption(client, QStringLiteral("Схема соединения"), 16, 150, kCaptionFont, kMaroon);
+    MakeCaption(client, QStringLiteral("обмоток"), 16, 166, kCaptionFont, kMaroon);
+    WindKindComboBox = MakeField(client, QStringLiteral("WindKindComboBox"), kWindKinds, QStringLiteral("Y/Y-0"),
+                                 QRect(16, 186, 81, kFieldHeight),
+                                 QStringLiteral("Выберите тип соединения обмоток трансформатора"), kTransformerTopic);
+    MakeCaption(client, QStringLiteral("Напряжение"), 16, 250, kCaptionFont, kMaroon);
+    MakeCaption(client, QStringLiteral("низкой стороны"), 16, 266, kCaptionFont, kMaroon);
+    MakeCaption(client, QStringLiteral("~ 400/230 В"), 16, 286, {"Times New Roman", 10, true}, kMaroon);
+}
+
+void TMainForm::createLineGrid(QWidget* client)
+{
+    MakeBevel(client, QRect(140, 44, 604, 276), false);
+    CenteredCaptions(client, {QStringLiteral("Схема электроснабжения")}, 442, 50, kHeadingFont, Qt::black);
+
+    auto centre = [](const GridColumn& c) { return c.x + c.width / 2; };
+    CenteredCaptions(client, {QStringLiteral("Тип линии")}, centre(kKindColumn), 100, kCaptionFont);
+    CenteredCaptions(client, {QStringLiteral("Материал "), QStringLiteral("жилы")}, centre(kStuffColumn), 84,
+                     kCaptionFont);
+    CenteredCaptions(client, {QStringLiteral("Длина"), QStringLiteral("линии,"), QStringLiteral("м")},
+                     centre(kLengthColumn), 68, kCaptionFont);
+    CenteredCaptions(client,
+                     {QStringLiteral("Количество"), QStringLiteral("параллельных"), QStringLiteral("проводов, шт.")},
+                     centre(kQuanParColumn), 68, kCaptionFont);
+    CenteredCaptions(client, {QStringLiteral("Сечение жилы:")}, (kFfColumn.x + kFnColumn.x + kFnColumn.width) / 2, 68,
+                     {"Times New Roman", 10, false, false, true});
+    CenteredCaptions(client, {QStringLiteral("фаза"), QStringLiteral("кв.мм.")}, centre(kFfColumn), 84, kCaptionFont);
+    CenteredCaptions(client, {QStringLiteral("ноль"), QStringLiteral("кв.мм.")}, centre(kFnColumn), 84, kCaptionFont);
+
+    const QString kindHint = QStringLiteral(
+        "Выберите тип линии: кабель в бумажной изоляции, кабель в ПВХ (резиновой) изоляции (провода в трубе), воздушная");
+    const QString stuffHint = QStringLiteral("Введите материал жилы: алюминий или медь");
+    const QString ffHint = QStringLiteral("Выберите сечение фазной жилы из списка стандартных сечений");
+    const QString fnHint = QStringLiteral("Выберите сечение нулевой жилы из списка стандартных значений");
+    const QString lengthHint = QStringLiteral("Введите длину линии в метрах");
+    const QString quanParHint = QStringLiteral(
+        "Введите количество параллельных проводов. \"Нет\" или \"1\" вводится при отсутствии параллельных проводов.");
+
+    for (int i = 0; i < kSegmentCount; ++i) {
+        const int row = i + 1;
+        const int y = kFirstRowY + kRowStep * i;
+        auto at = [y](const GridColumn& c) { return QRect(c.x, y, c.width, kFieldHeight); };
+        MakeCaption(client, QStringLiteral("Линия %1").arg(row), 148, y + 2, {"Times New Roman", 10, false, false, true},
+                    kMaroon);
+        KindPerformLineComboBox[i] = MakeField(client, RowName("KindPerformLine", row, "ComboBox"), kKindsOfLine,
+                                               kKindsOfLine[i == 0 ? 0 : 1], at(kKindColumn), kindHint, kLineTopic);
+        StuffLineComboBox[i] = MakeField(client, RowName("StuffLine", row, "ComboBox"), kMaterials,
+                                         kMaterials[i == 0 ? 0 : 1], at(kStuffColumn), stuffHint, kLineTopic);
+        LengthLineEdit[i] = MakeEdit(client, RowName("LengthLine", row, "Edit"), QStringLiteral("0"), at(kLengthColumn),
+                                     lengthHint, kLineTopic);
+        QuanParLineComboBox[i] = MakeField(client, RowName("QuanParLine", row, "ComboBox"), kParallelCounts,
+                                           QStringLiteral("нет"), at(kQuanParColumn), quanParHint, kLineTopic);
+        FfLineComboBox[i] = MakeField(client, RowName("FfLine", row, "ComboBox"), kSections, QStringLiteral("0"),
+                                      at(kFfColumn), ffHint, kLineTopic);
+        FnLineComboBox[i] = MakeField(client, RowName("FnLine", row, "ComboBox"), kSections, QStringLiteral("0"),
+                                      at(kFnColumn), fnHint, kLineTopic);
+    }
+}
+
+void TMainForm::createArcFrame(QWidget* client)
+{
+    MakeBevel(client, QRect(8, 324, 736, 32), false);
+    MakeCaption(client,
+                QStringLiteral("Переходное сопротивление контактов + сопротивление электрической дуги, мОм:"), 16,
+                330, kCaptionFont, kMaroon);
+    RArcEdit = MakeEdit(client, QStringLiteral("RArcEdit"), QStringLiteral("40"),
+                        QRect(kFnColumn.x, 329, kFnColumn.width, kFieldHeight),
+                        QStringLiteral("Введите переходное сопротивление контактов в диапазоне 0..40 мОм"), kArcTopic);
+}
+
+void TMainForm::createDeviceGroup(QWidget* client)
+{
+    auto* group = new QGroupBox(QStringLiteral("Аппарат защиты"), client);
+    group->setObjectName(QStringLiteral("DDGroupBox"));
+    group->setGeometry(8, 360, 736, 52);
+    StatusDDLabel = MakeValueLabel(group, "StatusDDLabel", QStringLiteral("В расчете не определен"),
+                                   QRect(12, 24, 520, 17));
+    SetHint(StatusDDLabel, QStringLiteral("Строка состояния аппарата защиты"));
+    DDButton = MakeButton(group, "DDButton", QStringLiteral("Параметры аппарата защиты"), QRect(548, 19, 180, 25),
+                          QStringLiteral("Выбор аппарата защиты линии"));
+}
+
+void TMainForm::createResultPanel(QWidget* client)
+{
+    QFrame* panel = MakeWhitePanel(client, QRect(8, 418, 736, 38));
+    panel->setObjectName(QStringLiteral("ResultPanel"));
+    IokzLabel = MakeValueLabel(panel, "IokzLabel", QStringLiteral("Введите исходные данные для расчета"),
+                               panel->contentsRect());
+    IokzLabel->setFont(MakeFont({"Comic Sans MS", 12}));
+    IokzLabel->setAlignment(Qt::AlignCenter);
+    SetHint(IokzLabel, QStringLiteral("Строка вывода результатов расчета"));
+}
+
+void TMainForm::createButtons(QWidget* client)
+{
+    AddToReportButton = MakeButton(client, "AddToReportButton", QStringLiteral("Добавить в отчет..."),
+                                   QRect(8, 466, 150, 33), QStringLiteral("Добавление результатов в отчет"));
+    AddToReportButton->setEnabled(false);
+    StartButton = MakeButton(client, "StartButton", QStringLiteral("Расчет"), QRect(276, 466, 200, 33),
+                             QStringLiteral("Запуск расчета"));
+    StartButton->setFont(MakeFont({"Georgia", 12, true}));
+    BitBtn1 = MakeButton(client, "BitBtn1", QStringLiteral("Выход"), QRect(594, 466, 150, 33),
+                         QStringLiteral("Выход из программы"));
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void TMainForm::createStatusBar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    // The one pop-up tip of the window.
+    SetHint(StatusBar1, QStringLiteral("Строка помощи"));
+    StatusBar1->setToolTip(QStringLiteral("Строка помощи"));
+}
+
+void TMainForm::setKeyboardOrder()
+{
+    QList<QWidget*> order{TransPowerComboBox, WindKindComboBox};
+    for (int i = 0; i < kSegmentCount; ++i)
+        order << KindPerformLineComboBox[i] << StuffLineComboBox[i] << LengthLineEdit[i] << QuanParLineComboBox[i]
+              << FfLineComboBox[i] << FnLineComboBox[i];
+    order << RArcEdit << DDButton << StartButton << AddToReportButton << BitBtn1;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    TransPowerComboBox->setFocus();
+}
+
+void TMainForm::connectHandlers()
+{
+    connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
+    connect(ResultMenu, &QAction::triggered, this, &TMainForm::ResultMenuClick);
+    connect(ReportMenu, &QAction::triggered, this, &TMainForm::ReportMenuClick);
+    connect(HelpMenu, &QAction::triggered, this, &TMainForm::HelpMenuClick);
+    connect(AboutMenu, &QAction::triggered, this, &TMainForm::AboutMenuClick);
+    connect(DDButton, &QPushButton::clicked, this, &TMainForm::DDButtonClick);
+    connect(AddToReportButton, &QPushButton::clicked, this, &TMainForm::AddToReportButtonClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TMainForm::SetStatusDD(const QString& text)
+{
+    StatusDDLabel->setText(text);
+}
+
+CircuitInput TMainForm::ReadCircuitInput() const
+{
+    CircuitInput input;
+    input.TransPowerText = Text(TransPowerComboBox);
+    input.WindKindText = Text(WindKindComboBox);
+    for (int i = 0; i < kSegmentCount; ++i) {
+        input.FfLineText[i] = Text(FfLineComboBox[i]);
+        input.FnLineText[i] = Text(FnLineComboBox[i]);
+        input.StuffLineText[i] = Text(StuffLineComboBox[i]);
+        input.KindPerformLineText[i] = Text(KindPerformLineComboBox[i]);
+        input.LengthLineText[i] = Text(LengthLineEdit[i]);
+        input.QuanParLineText[i] = Text(QuanParLineComboBox[i]);
+    }
+    input.RArcText = Text(RArcEdit);
+    return input;
+}
+
+void TMainForm::StartButtonClick()
+{
+    Guarded([this] {
+        AddToReportButton->setEnabled(false);
+        ResultMenu->setEnabled(false);
+
+        const CircuitInput input = ReadCircuitInput();
+        CalcRecord& record = Calc();
+        const CalcOutcome outcome = Calculate(input, record, Messages());
+        if (outcome != CalcOutcome::CalcOk) {
+            IokzLabel->setText(QStringLiteral("Не хватает данных для расчета!"));
+            SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+            // Calculate leaves this one message to us, so that it comes after the texts above.
+            if (outcome == CalcOutcome::CalcBadPower)
+                Messages().Message("Неверная мощность трансформатора");
+            return;
+        }
+
+        const NumberFormat& format = CurrentNumberFormat();
+        const QString resultLine =
+            QStringLiteral("Ток однофазного короткого замыкания равен ") +
+            QString::fromStdString(FormatGeneral(static_cast<double>(RoundToInt(record.Iokz)), format)) +
+            QStringLiteral(" А");
+        IokzLabel->setText(resultLine);
+
+        AlertDeviceDefence(record);
+        const QString status = QString::fromStdString(record.StatusDDText);
+        SetStatusDD(status);
+        ResultForm->SetStatusDD(status);
+        ResultForm->SetTimeSR(QString::fromStdString(record.TimeSRText));
+
+        ResultForm->ShowCalculation(record, QString::fromStdString(input.TransPowerText),
+                                    QString::fromStdString(input.WindKindText), resultLine, format);
+        ResultMenu->setEnabled(true);
+        AddToReportButton->setEnabled(true);
+    });
+}
+
+void TMainForm::ResultMenuClick()
+{
+    Guarded([] { ResultForm->exec(); });
+}
+
+void TMainForm::ReportMenuClick()
+{
+    Guarded([] { ReportForm->exec(); });
+}
+
+void TMainForm::HelpMenuClick()
+{
+    Guarded([this] {
+        SetApplicationHelpFile(QStringLiteral("help 2.0.hlp"));
+        // The menu belongs to this window, the active one; its own help file wins.
+        QString file = HelpFile(this);
+        if (file.isEmpty())
+            file = ApplicationHelpFile();
+        RequestHelp(file, kWindowTopic);
+    });
+}
+
+void TMainForm::AboutMenuClick()
+{
+    Guarded([] { AboutProgramForm->exec(); });
+}
+
+void TMainForm::DDButtonClick()
+{
+    Guarded([] { DeviceDefenceForm->exec(); });
+}
+
+void TMainForm::AddToReportButtonClick()
+{
+    Guarded([] { AskNumberForm->exec(); });
+}
 
 } // namespace zomir

@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "ui/Program.h"
 
+#include <QtGlobal>
+
 #include "device/DeviceDefenceForm.h"
+#include "platform/Locale.h"
 #include "report/AskNumberForm.h"
 #include "report/DeleteAllReportForm.h"
 #include "report/ReportForm.h"
 #include "ui/AboutProgramForm.h"
 #include "ui/MainForm.h"
 #include "ui/ResultForm.h"
+
+// The window resources live in the static zomir_ui library; registering them here keeps the
+// linker from dropping them.
+static void RegisterWindowResources()
+{
+    Q_INIT_RESOURCE(windows);
+}
 
 namespace zomir {
 
@@ -30,6 +40,7 @@ CalcRecord& Calc()
 
 void CreateForms()
 {
+    RegisterWindowResources();
     record = CalcRecord{};
     MainForm = new TMainForm;
     ResultForm = new TResultForm;
@@ -56,6 +67,13 @@ void DestroyForms()
     DeviceDefenceForm = nullptr;
     ResultForm = nullptr;
     MainForm = nullptr;
+}
+
+void StartProgram()
+{
+    InstallRegionalSettingsHook();
+    CreateForms();
+    MainForm->show();
 }
 
 } // namespace zomir

@@ -29,4 +29,8 @@ CalcRecord& Calc();
 void CreateForms();
 void DestroyForms();
 
+// Everything before the event loop, once the application object exists: the regional
+// settings and their change hook, the windows, the main window shown.
+void StartProgram();
+
 } // namespace zomir

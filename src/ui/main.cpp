@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
+// Zomir: the application object, the seven windows, the main window and the event loop.
+// Closing the main window ends the program at once; nothing is asked and nothing is saved.
 #include <QApplication>
 
-#include "ui/MainForm.h"
 #include "ui/Program.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    zomir::CreateForms();
-    zomir::MainForm->show();
+    zomir::StartProgram();
     const int code = app.exec();
     zomir::DestroyForms();
     return code;

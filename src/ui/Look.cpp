@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+#include "ui/Look.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+
+namespace zomir {
+
+QFont MakeFont(const FontSpec& spec)
+{
+    QFont font(QString::fromLatin1(spec.family), spec.pointSize);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    return font;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+QLabel* MakeCaption(QWidget* parent, const QString& text, int x, int y, const FontSpec& font, const QColor& color)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(MakeFont(font));
+    SetTextColor(label, color);
+    label->adjustSize();
+    label->move(x, y);
+    return label;
+}
+
+QLabel* MakeValueLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(rect);
+    return label;
+}
+
+QFrame* MakeBevel(QWidget* parent, const QRect& rect, bool lowered)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Panel | (lowered ? QFrame::Sunken : QFrame::Raised));
+    frame->setGeometry(rect);
+    return frame;
+}
+
+QFrame* MakeWhitePanel(QWidget* parent, const QRect& rect)
+{
+    QFrame* panel = MakeBevel(parent, rect, true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QFrame* MakeSeparator(QWidget* parent, int x, int y, int width)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(x, y, width, 2);
+    return line;
+}
+
+} // namespace zomir

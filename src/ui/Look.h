@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// Fonts, colours and the few kinds of static decoration that the windows share.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace zomir {
+
+inline const QColor kMaroon(0x80, 0x00, 0x00);
+inline const QColor kNavy(0x00, 0x00, 0x80);
+inline const QColor kBlue(0x00, 0x00, 0xFF);
+
+struct FontSpec {
+    const char* family;
+    int pointSize;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// A font asked for by family; fontconfig substitutes a family the system lacks.
+QFont MakeFont(const FontSpec& spec);
+
+inline const FontSpec kWindowFont{"MS Sans Serif", 8};
+
+void SetTextColor(QWidget* widget, const QColor& color);
+
+// A static caption at a fixed place, sized to its text.
+QLabel* MakeCaption(QWidget* parent, const QString& text, int x, int y, const FontSpec& font,
+                    const QColor& color = Qt::black);
+
+// A value label with an object name, at a fixed place and width.
+QLabel* MakeValueLabel(QWidget* parent, const char* name, const QString& text, const QRect& rect);
+
+// A bevelled frame (raised or lowered) and the white lowered panel that holds values.
+QFrame* MakeBevel(QWidget* parent, const QRect& rect, bool lowered = true);
+QFrame* MakeWhitePanel(QWidget* parent, const QRect& rect);
+
+// A horizontal separating line.
+QFrame* MakeSeparator(QWidget* parent, int x, int y, int width);
+
+} // namespace zomir
