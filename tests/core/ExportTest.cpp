@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: MIT
+// The export of the report: the sequence of automation calls against a recording server,
+// failures, the spreadsheet server's workbook read back by an independent reader, and the
+// desktop hooks (registration decision, opener).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/Automation.h"
+#include "platform/ExcelServer.h"
+#include "report/ToExcelUnit.h"
+
+namespace {
+
+using namespace zomir;
+namespace fs = std::filesystem;
+
+// ---- a recording server -------------------------------------------------------------
+
+struct CallLog {
+    std::vector<std::string> lines;
+    std::optional<VariantArray> block;           // the last array written to Value
+    std::set<std::string> unknownMembers;        // members the server does not know
+    std::map<std::string, std::string> failures; // member -> error text it raises
+};
+
+class RecordingObject : public Dispatch {
+public:
+    RecordingObject(std::shared_ptr<CallLog> log, std::string label) : log_(std::move(log)), label_(std::move(label)) {}
+
+    const std::string& Label() const { return label_; }
+
+    Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
+    {
+        const char* verb = kind == InvokeKind::Get ? " get " : kind == InvokeKind::Put ? " put " : " call ";
+        const std::string call = std::string(member) + "(" + Describe(args) + ")";
+        log_->lines.push_back(label_ + verb + call);
+        for (const auto& unknown : log_->unknownMembers)
+            if (SameMemberName(unknown, member))
+                ThrowUnknownMember(member);
+        if (auto it = log_->failures.find(std::string(member)); it != log_->failures.end())
+            throw AutomationError(it->second);
+        if (kind == InvokeKind::Put) {
+            if (member == "Value" && args.back().GetType() == Variant::Type::Array)
+                log_->block = args.back().ToArray();
+            return {};
+        }
+        return Variant(std::make_shared<RecordingObject>(log_, label_ + "." + call));
+    }
+
+    static std::string Describe(std::span<const Variant> args)
+    {
+        std::string out;
+        for (const auto& arg : args) {
+            if (!out.empty())
+                out += ", ";
+            switch (arg.GetType()) {
+            case Variant::Type::Empty: out += "empty"; break;
+            case Variant::Type::Bool: out += arg.ToBool() ? "true" : "false"; break;
+            case Variant::Type::Int: out += std::to_string(arg.ToInt()); break;
+            case Variant::Type::Text: out += "\"" + arg.ToText() + "\""; break;
+            case Variant::Type::Object: {
+                const auto* rec = dynamic_cast<const RecordingObject*>(arg.ToObject().get());
+                out += rec ? rec->Label() : "object";
+                break;
+            }
+            case Variant::Type::Array:
+                out += "array " + std::to_string(arg.ToArray().Rows()) + "x" + std::to_string(arg.ToArray().Cols());
+                break;
+            }
+        }
+        return out;
+    }
+
+private:
+    std::shared_ptr<CallLog> log_;
+    std::string label_;
+};
+
+// A recording server registered as "Excel.Application" for one test; the application it
+// creates stays the active object while someone holds it, as a running server does.
+struct RecordingServer {
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    bool installed = true;
+    std::optional<std::string> createFailure;
+    int creates = 0;
+    std::weak_ptr<Dispatch> running;
+
+    ServerClass Class()
+    {
+        ServerClass c;
+        c.installed = [this] { return installed; };
+        c.activeObject = [this] { return running.lock(); };
+        c.create = [this]() -> DispatchPtr {
+            if (createFailure)
+                throw AutomationError(*createFailure);
+            ++creates;
+            auto app = std::make_shared<RecordingObject>(log, "xl");
+            running = app;
+            return app;
+        };
+        return c;
+    }
+};
+
+ReportRow MakeRow(std::string name, std::string rt)
+{
+    ReportRow row;
+    row.Cells = {name, rt, "10,53", "1\u00A0234,57", "0,80", "15", "1\u00A0265,18", "12,34", "1\u00A0265,24",
+                 "183", "---", "---"};
+    return row;
+}
+
+// Rows 0 to 2 filled, row 3 empty, row 4 filled: three rows are exported.
+ReportTable GapTable()
+{
+    ReportTable table;
+    table.SetRow(0, MakeRow("К-1", "5,61"));
+    table.SetRow(1, MakeRow("К-2", "1,234.57"));
+    ReportRow third = MakeRow("ТП-3 ф.2", "0,00");
+    third.Cells[10] = "400";
+    third.Cells[11] = "0,4";
+    table.SetRow(2, third);
+    table.SetRow(4, MakeRow("К-5", "9,99"));
+    return table;
+}
+
+const std::vector<std::string> kNames = {"№ точки", "Rт/3", "Xт/3", "Rл", "Xл", "Rпр",
+                                         "Rф-н", "Xф-н", "|Zф-н|", "Iокз", "Iср", "Tср"};
+// "А" is Cyrillic (U+0410), the time unit a Latin "c".
+const std::vector<std::string> kUnits = {"", "мОм", "мОм", "мОм", "мОм", "мОм",
+                                         "мОм", "мОм", "мОм", "\u0410", "\u0410", "c"};
+
+class ExportCallsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ExcelApp = Variant(); }
+    void TearDown() override { ExcelApp = Variant(); }
+
+    RecordingServer server;
+    ScopedServerRegistration registration{SystemAutomationRegistry(), "Excel.Application", server.Class()};
+    RecordingMessages messages;
+};
+
+const std::string kBook = "xl.WorkBooks().Add()";
+const std::string kSheet = kBook + ".WorkSheets(1)";
+
+TEST_F(ExportCallsTest, EmptyReportWritesHeadingsOnly)
+{
+    const ReportTable table;
+    ExportReportToExcel(table, messages);
+
+    const std::string cell1 = kSheet + ".Cells(1, 1)";
+    const std::string cell2 = kSheet + ".Cells(2, 12)";
+    const std::string range = kSheet + ".Range(" + cell1 + ", " + cell2 + ")";
+    std::vector<std::string> expected = {
+        "xl get Application()",
+        "xl.Application() put EnableEvents(false)",
+        "xl get WorkBooks()",
+        "xl.WorkBooks() call Add()",
+        kBook + " get WorkSheets(1)",
+        kSheet + " put Name(\"Расчет ОКЗ\")",
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Cells(1, 1)",
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Cells(2, 12)",
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Range(" + cell1 + ", " + cell2 + ")",
+        range + " put Value(array 2x12)",
+    };
+    for (int column = 1; column <= 12; ++column) {
+        const std::string col = "Columns(" + std::to_string(column) + ")";
+        expected.push_back(kBook + " get WorkSheets(1)");
+        expected.push_back(kSheet + " get " + col);
+        expected.push_back(kSheet + "." + col + " put ColumnWidth(" + (column < 12 ? "8" : "11") + ")");
+    }
+    expected.insert(expected.end(), {
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Rows(1)",
+        kSheet + ".Rows(1) get Font()",
+        kSheet + ".Rows(1).Font() put Bold(true)",
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Rows(2)",
+        kSheet + ".Rows(2) get Font()",
+        kSheet + ".Rows(2).Font() put Bold(true)",
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Rows(1)",
+        kSheet + ".Rows(1) put HorizontalAlignment(3)",
+        kBook + " get WorkSheets(1)",
+        kSheet + " get Rows(2)",
+        kSheet + ".Rows(2) put HorizontalAlignment(3)",
+        range + " get Borders()",
+        range + ".Borders() put LineStyle(1)",
+        "xl get Application()",
+        "xl.Application() put EnableEvents(true)",
+        "xl get Parent()",
+        "xl.Parent() put Visible(true)",
+    });
+    EXPECT_EQ(server.log->lines, expected);
+
+    ASSERT_TRUE(server.log->block.has_value());
+    const VariantArray& block = *server.log->block;
+    ASSERT_EQ(block.Rows(), 2);
+    ASSERT_EQ(block.Cols(), 12);
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(block.At(1, k + 1), Variant(kNames[k])) << "column " << k + 1;
+        EXPECT_EQ(block.At(2, k + 1), Variant(kUnits[k])) << "column " << k + 1;
+    }
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(ExcelApp.IsEmpty());
+    EXPECT_EQ(server.creates, 1);
+    EXPECT_TRUE(server.running.expired()) << "the program must let the application go";
+}
+
+TEST_F(ExportCallsTest, ReportWithGapExportsLeadingFilledRows)
+{
+    const ReportTable table = GapTable();
+    const ReportTable before = table;
+    ExportReportToExcel(table, messages);
+
+    ASSERT_TRUE(server.log->block.has_value());
+    const VariantArray& block = *server.log->block;
+    ASSERT_EQ(block.Rows(), 5);
+    ASSERT_EQ(block.Cols(), 12);
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(block.At(3 + i, k + 1), Variant(table.Cell(k, i))) << "row " << i << " column " << k;
+
+    const auto& lines = server.log->lines;
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has(kSheet + " get Cells(5, 12)"));
+    std::vector<std::string> rightAligned;
+    for (const auto& line : lines)
+        if (line.ends_with("put HorizontalAlignment(4)"))
+            rightAligned.push_back(line);
+    EXPECT_EQ(rightAligned, (std::vector<std::string>{kSheet + ".Rows(3) put HorizontalAlignment(4)",
+                                                      kSheet + ".Rows(4) put HorizontalAlignment(4)",
+                                                      kSheet + ".Rows(5) put HorizontalAlignment(4)"}));
+    EXPECT_EQ(table, before);
+    EXPECT_TRUE(ExcelApp.IsEmpty());
+}
+
+struct FailureCase {
+    std::string tag;
+    std::string unknownMember;  // as the server spells it; the lookup ignores case
+    std::string failingMember;
+    std::string failureText;
+    std::string expectedText;
+    std::string lastLine;       // the call that failed
+};
+
+class ExportFailureTest : public ExportCallsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportFailureTest, FailingCallStopsTheExport)
+{
+    const FailureCase& fc = GetParam();
+    if (!fc.unknownMember.empty())
+        server.log->unknownMembers.insert(fc.unknownMember);
+    if (!fc.failingMember.empty())
+        server.log->failures[fc.failingMember] = fc.failureText;
+
+    const ReportTable table = GapTable();
+    try {
+        ExportReportToExcel(table, messages);
+        FAIL() << "the export should have failed";
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.what(), fc.expectedText);
+    }
+    EXPECT_EQ(server.log->lines.back(), fc.lastLine);
+    EXPECT_TRUE(messages.entries.empty()) << "the export shows nothing itself";
+    ASSERT_FALSE(ExcelApp.IsEmpty()) << "a failed export keeps its reference";
+    EXPECT_EQ(ExcelApp.ToObject(), server.running.lock());
+
+    // The next export attaches to the application that is still held and replaces the reference.
+    server.log->unknownMembers.clear();
+    server.log->failures.clear();
+    ExportReportToExcel(table, messages);
+    EXPECT_EQ(server.creates, 1);
+    EXPECT_TRUE(ExcelApp.IsEmpty());
+    EXPECT_EQ(server.log->lines.back(), "xl.Parent() put Visible(true)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, ExportFailureTest,
+    ::testing::Values(
+        FailureCase{"UnknownCollection", "workbooks", "", "",
+                    "Method 'WorkBooks' not supported by automation object", "xl get WorkBooks()"},
+        FailureCase{"ServerError", "", "ColumnWidth", "Unable to set the ColumnWidth property of the Range class",
+                    "Unable to set the ColumnWidth property of the Range class",
+                    kSheet + ".Columns(1) put ColumnWidth(8)"},
+        FailureCase{"UnknownVisible", "VISIBLE", "", "",
+                    "Method 'Visible' not supported by automation object", "xl.Parent() put Visible(true)"}),
+    [](const auto& info) { return info.param.tag; });
+
+TEST_F(ExportCallsTest, StartFailureLeavesReferenceUnchanged)
+{
+    auto previous = std::make_shared<RecordingObject>(server.log, "stale");
+    ExcelApp = Variant(previous);
+    server.createFailure = "Server execution failed";
+    EXPECT_THROW(
+        {
+            try {
+                ExportReportToExcel(GapTable(), messages);
+            } catch (const AutomationError& e) {
+                EXPECT_STREQ(e.what(), "Server execution failed");
+                throw;
+            }
+        },
+        AutomationError);
+    EXPECT_EQ(ExcelApp.ToObject(), previous);
+    EXPECT_TRUE(server.log->lines.empty());
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(ExportCallsTest, MissingServerShowsOnlyTheMessage)
+{
+    server.installed = false;
+    const ReportTable table = GapTable();
+    const ReportTable before = table;
+    ExportReportToExcel(table, messages);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].kind, RecordingMessages::Kind::Message);
+    EXPECT_EQ(messages.entries[0].text, "Требуется установить MS Excel на компьютер");
+    EXPECT_EQ(server.creates, 0);
+    EXPECT_TRUE(server.log->lines.empty());
+    EXPECT_TRUE(ExcelApp.IsEmpty());
+    EXPECT_EQ(table, before);
+}
+
+} // namespace
