@@ -1,13 +1,94 @@
 // SPDX-License-Identifier: MIT
+// The protective device dialog: a circuit breaker or a fuse, its trip current ("Да") and its
+// reset ("Сброс"). The window only gathers texts and shows what the device unit produced.
 #pragma once
 #include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
 
 namespace zomir {
+
+struct DeviceInput;
 
 class TDeviceDefenceForm : public QDialog {
     Q_OBJECT
 public:
     TDeviceDefenceForm();
+
+    // Modal results of the buttons that close the dialog.
+    static constexpr int ResultOk = 1;
+    static constexpr int ResultCancel = 2;
+    static constexpr int ResultNo = 7;
+
+    // The texts of the dialog's fields as CalculateTripCurrent reads them.
+    DeviceInput GatherInput() const;
+
+    // Event handlers, named after their control and event.
+    void AVRadioButtonClick();
+    void PPRadioButtonClick();
+    void TokNRCheckBoxClick();
+    void TypePPComboBoxChange();
+    void OKDDBitBtnClick();
+    void BitBtn3Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void createConnections();
+    void setTabOrder();
+    void setHints();
+    void setHelpContexts();
+
+    QLabel* addLabel(const char* name, const QString& text, int left, int top, int width, int height);
+    QComboBox* addComboBox(const char* name, const QStringList& items, const QString& text, int left, int top,
+                           int width, int height);
+    // Replaces the list and then the text: filling an editable combo box would change its text.
+    static void FillList(QComboBox* box, const QStringList& items, const QString& text);
+
+    void setBreakerGroupEnabled(bool enabled);
+    void setFuseGroupEnabled(bool enabled);
+    void showDeviceTexts();
+    void showStatus();
+
+    QRadioButton* AVRadioButton = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label15 = nullptr;
+    QComboBox* TokAVnomComboBox = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* TokNRComboBox = nullptr;
+    QCheckBox* TokNRCheckBox = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label6 = nullptr;
+    QComboBox* KZAVComboBox = nullptr;
+
+    QRadioButton* PPRadioButton = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label12 = nullptr;
+    QComboBox* TypePPComboBox = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label11 = nullptr;
+    QComboBox* TokPPComboBox = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label9 = nullptr;
+    QComboBox* KZPPComboBox = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* Label13 = nullptr;
+    QComboBox* TimePPComboBox = nullptr;
+
+    QPushButton* OKDDBitBtn = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
 };
 
 } // namespace zomir
