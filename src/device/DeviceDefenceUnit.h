@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The protective device: trip current of a circuit breaker or a fuse, and the verdict.
 #pragma once
+#include <cstdint>
+#include <span>
+
 #include "calc/CalcRecord.h"
 #include "common/Messages.h"
 #include "common/NumberText.h"
 
 namespace zomir {
+
+// One rated current of a fuse type and the link's currents for the two time classes, A.
+struct FuseRow {
+    int32_t Rating_A;
+    double Current5s_A;   // "Тср < 5 с"
+    double Current04s_A;  // "Тср < 0,4 с"
+};
+
+// The fuse tables by FuseType - 1 (ППН, ПН2, НПН), keys ascending.
+extern const std::span<const FuseRow> FuseTable[3];
 
 // Fuse-link currents by type (1..3), time class (1..2) and the integer rated current;
 // returns false when the table has no entry.
