@@ -65,7 +65,7 @@ CircuitInput RealisticInput()
     return in;
 }
 
-double Relative(double expected) { return std::fabs(expected) * 1e-12 + 1e-12; }
+double Tolerance(double expected) { return std::fabs(expected) * 1e-12 + 1e-12; }
 
 TEST(Calculate, DefaultCircuitDependsOnTransformerAndArcOnly)
 {
@@ -73,11 +73,11 @@ TEST(Calculate, DefaultCircuitDependsOnTransformerAndArcOnly)
     RecordingMessages messages;
     ASSERT_EQ(Calculate(DefaultInput(), record, messages), CalcOutcome::CalcOk);
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_NEAR(record.Rsum, 36.33 / 3 + 40, Relative(52.11));
-    EXPECT_NEAR(record.Xsum, 123.06 / 3, Relative(41.02));
+    EXPECT_NEAR(record.Rsum, 36.33 / 3 + 40, Tolerance(52.11));
+    EXPECT_NEAR(record.Xsum, 123.06 / 3, Tolerance(41.02));
     const double zsum = std::sqrt(52.11 * 52.11 + 41.02 * 41.02);
-    EXPECT_NEAR(record.Zsum, zsum, Relative(zsum));
-    EXPECT_NEAR(record.Iokz, 231000 / zsum, Relative(3483));
+    EXPECT_NEAR(record.Zsum, zsum, Tolerance(zsum));
+    EXPECT_NEAR(record.Iokz, 231000 / zsum, Tolerance(3483));
     EXPECT_EQ(RoundToInt(record.Iokz), 3483);
     for (int i = 0; i < kSegmentCount; ++i) {
         EXPECT_EQ(record.RLine[i], 0);
@@ -108,22 +108,22 @@ TEST(Calculate, RealisticCircuitMatchesHandComputation)
     for (int i = 0; i < 6; ++i) {
         const double r = r0[i] * length[i] / count[i];
         const double x = x0[i] * length[i] / count[i];
-        EXPECT_NEAR(record.RLine[i], r, Relative(r)) << "segment " << i + 1;
-        EXPECT_NEAR(record.XLine[i], x, Relative(x)) << "segment " << i + 1;
-        EXPECT_NEAR(record.ZLine[i], std::hypot(r, x), Relative(std::hypot(r, x))) << "segment " << i + 1;
+        EXPECT_NEAR(record.RLine[i], r, Tolerance(r)) << "segment " << i + 1;
+        EXPECT_NEAR(record.XLine[i], x, Tolerance(x)) << "segment " << i + 1;
+        EXPECT_NEAR(record.ZLine[i], std::hypot(r, x), Tolerance(std::hypot(r, x))) << "segment " << i + 1;
         rl += r;
         xl += x;
     }
-    EXPECT_NEAR(record.RLineSum, rl, Relative(rl));
-    EXPECT_NEAR(record.XLineSum, xl, Relative(xl));
-    EXPECT_NEAR(record.ZLineSum, std::hypot(rl, xl), Relative(std::hypot(rl, xl)));
+    EXPECT_NEAR(record.RLineSum, rl, Tolerance(rl));
+    EXPECT_NEAR(record.XLineSum, xl, Tolerance(xl));
+    EXPECT_NEAR(record.ZLineSum, std::hypot(rl, xl), Tolerance(std::hypot(rl, xl)));
     const double rsum = 17.7 / 3 + rl + 15;
     const double xsum = 51.02 / 3 + xl;
     const double zsum = std::hypot(rsum, xsum);
-    EXPECT_NEAR(record.Rsum, rsum, Relative(rsum));
-    EXPECT_NEAR(record.Xsum, xsum, Relative(xsum));
-    EXPECT_NEAR(record.Zsum, zsum, Relative(zsum));
-    EXPECT_NEAR(record.Iokz, 231000 / zsum, Relative(231000 / zsum));
+    EXPECT_NEAR(record.Rsum, rsum, Tolerance(rsum));
+    EXPECT_NEAR(record.Xsum, xsum, Tolerance(xsum));
+    EXPECT_NEAR(record.Zsum, zsum, Tolerance(zsum));
+    EXPECT_NEAR(record.Iokz, 231000 / zsum, Tolerance(231000 / zsum));
     // Worked out by hand: Zsum about 1630.3133 mOhm, so about 141.6906 A.
     EXPECT_NEAR(record.Zsum, 1630.3133, 5e-5);
     EXPECT_NEAR(record.Iokz, 141.6906, 5e-5);
@@ -185,6 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CalcOutcome::CalcFailed,
                     "Неизвестная марка трансформатора. Попробуйте выбрать трансформатор другой мощности или "
                     "изменить схему соединения обмоток"},
+        MessageCase{"SchemeBeforeSection",
+                    [](CircuitInput& in) {
+                        in.WindKindText = "Y/Y-0 ";
+                        in.FfLineText[0] = "3";
+                    },
+                    CalcOutcome::CalcFailed, "Неправильная схема соединения обмоток трансформатора"},
         MessageCase{"SectionNotNumber", [](CircuitInput& in) { in.FfLineText[2] = "1,5"; },
                     CalcOutcome::CalcFailed, "Неверное сечение жилы"},
         MessageCase{"NeutralSectionUnknown", [](CircuitInput& in) { in.FnLineText[4] = "3"; },
@@ -242,6 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                         in.QuanParLineText[2] = "100";
                     },
                     CalcOutcome::CalcOk, nullptr},
+        MessageCase{"CountBeforeArc",
+                    [](CircuitInput& in) {
+                        in.QuanParLineText[5] = "1.5";
+                        in.RArcText = "-1";
+                    },
+                    CalcOutcome::CalcFailed, "Неверное количество параллельных проводов линии 6"},
         MessageCase{"ArcTooLarge", [](CircuitInput& in) { in.RArcText = "40.5"; }, CalcOutcome::CalcFailed, kArc},
         MessageCase{"ArcNegative", [](CircuitInput& in) { in.RArcText = "-0.5"; }, CalcOutcome::CalcFailed, kArc},
         MessageCase{"ArcEmpty", [](CircuitInput& in) { in.RArcText = ""; }, CalcOutcome::CalcFailed, kArc},
