@@ -1,12 +1,88 @@
 // SPDX-License-Identifier: MIT
 #include "report/AskNumberForm.h"
 
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/Locale.h"
+#include "report/AskNumberUnit.h"
+#include "report/ReportForm.h"
+#include "ui/Program.h"
+
 namespace zomir {
+
+namespace {
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+} // namespace
 
 TAskNumberForm::TAskNumberForm()
 {
     setObjectName(QStringLiteral("AskNumberForm"));
     setWindowTitle(QStringLiteral("Запрос номера точки ОКЗ"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(334, 136);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    MakeLabel(this, QStringLiteral("Введите номер точки однофазного короткого замыкания"), 16, 8);
+    MakeLabel(this, QStringLiteral("Например, \"К-1\""), 16, 24);
+    NumberEdit = new QLineEdit(this);
+    NumberEdit->setObjectName(QStringLiteral("NumberEdit"));
+    NumberEdit->setGeometry(24, 56, 121, 21);
+    MakeLabel(this, QStringLiteral("(не более 8 символов)"), 168, 58);
+
+    // "Да" is a plain button: Enter in the name field does not press it.
+    OKButton = new QPushButton(QStringLiteral("Да"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(48, 96, 99, 25);
+    OKButton->setAutoDefault(false);
+    CancelBitBtn = new QPushButton(GlyphIcon(Glyph::Cross), QStringLiteral("Отмена"), this);
+    CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
+    CancelBitBtn->setGeometry(176, 96, 97, 25);
+    CancelBitBtn->setAutoDefault(false);
+
+    setTabOrder(NumberEdit, OKButton);
+    setTabOrder(OKButton, CancelBitBtn);
+
+    connect(OKButton, &QPushButton::clicked, this, &TAskNumberForm::OKButtonClick);
+    // The cancel button: Esc presses it too (QDialog rejects on Esc).
+    connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
+    SetHelpContext(this, 35);
+    SetHelpContext(NumberEdit, 35);
+    InstallHelpKey(this);
+}
+
+void TAskNumberForm::OKButtonClick()
+{
+    Guarded([&] {
+        if (AddReportPoint(ReportForm->Model(), NumberEdit->text().toStdString(), Calc(), CurrentNumberFormat(),
+                           Messages()))
+            accept();
+    });
+}
+
+void TAskNumberForm::showEvent(QShowEvent* event)
+{
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    NumberEdit->setFocus();
+    NumberEdit->selectAll();
+    QDialog::showEvent(event);
 }
 
 } // namespace zomir

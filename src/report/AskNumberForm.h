@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
+// The point-name dialog: asks for the name under which the last calculation goes into the
+// report.
 #pragma once
 #include <QDialog>
+
+class QLineEdit;
+class QPushButton;
 
 namespace zomir {
 
@@ -8,6 +13,15 @@ class TAskNumberForm : public QDialog {
     Q_OBJECT
 public:
     TAskNumberForm();
+
+    QLineEdit* NumberEdit = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelBitBtn = nullptr;
+
+    void OKButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace zomir

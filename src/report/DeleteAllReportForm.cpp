@@ -1,12 +1,59 @@
 // SPDX-License-Identifier: MIT
 #include "report/DeleteAllReportForm.h"
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/Dialogs.h"
+#include "report/ReportForm.h"
+#include "report/ReportUnit.h"
+#include "ui/Program.h"
+
 namespace zomir {
+
+namespace {
+// Not centred: the dialog opens at this place of the screen.
+const QPoint kScreenPosition(308, 270);
+} // namespace
 
 TDeleteAllReportForm::TDeleteAllReportForm()
 {
     setObjectName(QStringLiteral("DeleteAllReportForm"));
     setWindowTitle(QStringLiteral("Удаление отчета"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(294, 114);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* label = new QLabel(QStringLiteral("Вы действительно хотите удалить весь отчет?"), this);
+    label->move(32, 24);
+    label->adjustSize();
+
+    OKBitBtn = new QPushButton(GlyphIcon(Glyph::CheckMark), QStringLiteral("Да"), this);
+    OKBitBtn->setObjectName(QStringLiteral("OKBitBtn"));
+    OKBitBtn->setGeometry(40, 56, 75, 25);
+    OKBitBtn->setDefault(true);
+    // The platform's standard cancel button keeps its English caption.
+    CancelBitBtn = new QPushButton(GlyphIcon(Glyph::Cross), QStringLiteral("Cancel"), this);
+    CancelBitBtn->setObjectName(QStringLiteral("CancelBitBtn"));
+    CancelBitBtn->setGeometry(184, 56, 75, 25);
+    setTabOrder(OKBitBtn, CancelBitBtn);
+
+    connect(OKBitBtn, &QPushButton::clicked, this, &TDeleteAllReportForm::OKBitBtnClick);
+    connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
+    move(kScreenPosition);
+}
+
+void TDeleteAllReportForm::OKBitBtnClick()
+{
+    Guarded([] { DeleteAllReportRows(ReportForm->Model()); });
+    accept();
+}
+
+void TDeleteAllReportForm::showEvent(QShowEvent* event)
+{
+    move(kScreenPosition);
+    QDialog::showEvent(event);
 }
 
 } // namespace zomir

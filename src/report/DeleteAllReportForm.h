@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
+// The question before the whole report is deleted.
 #pragma once
 #include <QDialog>
+
+class QPushButton;
 
 namespace zomir {
 
@@ -8,6 +11,14 @@ class TDeleteAllReportForm : public QDialog {
     Q_OBJECT
 public:
     TDeleteAllReportForm();
+
+    QPushButton* OKBitBtn = nullptr;
+    QPushButton* CancelBitBtn = nullptr;
+
+    void OKBitBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace zomir

@@ -1,12 +1,392 @@
 // SPDX-License-Identifier: MIT
 #include "report/ReportForm.h"
 
+#include <QAbstractTableModel>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/Hints.h"
+#include "report/DeleteAllReportForm.h"
+#include "report/ReportFile.h"
+#include "report/ToExcelUnit.h"
+#include "ui/Program.h"
+
 namespace zomir {
+
+// The grid's view of the report table: text cells, no headers, nothing editable.
+class ReportGridModel : public QAbstractTableModel {
+public:
+    explicit ReportGridModel(const ReportModel& model, QObject* parent) : QAbstractTableModel(parent), model_(model) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : model_.Table().RowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kReportCols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return QString::fromStdString(model_.Table().Cell(index.column(), index.row()));
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    void Refresh()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const ReportModel& model_;
+};
+
+namespace {
+
+constexpr int kClientWidth = 669;
+constexpr int kClientHeight = 421;
+// Cells of 50 x 18 pixels with a one-pixel line after each: 14 rows fill the grid's 270 pixels.
+constexpr int kCellWidth = 50 + 1;
+constexpr int kCellHeight = 18 + 1;
+
+struct ColumnHeading {
+    const char* name;
+    int nameX;
+    const char* unit;  // empty: none
+    int unitX;
+    const char* hint;
+};
+
+// Names use Latin R, X, Z, I, T with Cyrillic subscripts; the units are Cyrillic.
+const ColumnHeading kHeadings[kReportCols] = {
+    {"№ точки", 8, "", 0, "Номер точки однофазного короткого замыкания"},
+    {"Rт/3", 68, "мОм", 64, "Активное сопротивление обмотки трансформатора однофазному короткому замыканию"},
+    {"Xт/3", 119, "мОм", 115, "Реактивное сопротивление обмотки трансформатора однофазному короткому замыканию"},
+    {"Rл", 171, "мОм", 166, "Активное сопротивление линии"},
+    {"Xл", 223, "мОм", 217, "Реактивное сопротивление линии"},
+    {"Rпр", 266, "мОм", 267, "Активное переходное сопротивление контактов + сопротивление электрической дуги"},
+    {"Rф-н", 318, "мОм", 318, "Активное сопротивление петли \"фаза-ноль\""},
+    {"Xф-н", 369, "мОм", 369, "Реактивное сопротивление петли \"фаза-ноль\""},
+    {"| Zф-н |", 413, "мОм", 420, "Модуль полного сопротивления петли \"фаза-ноль\""},
+    {"Iокз", 473, "А", 480, "Расчетный ток однофазного короткого замыкания"},
+    {"Iср", 524, "А", 532, "Ток срабатывания аппарата защиты"},
+    {"Tср", 576, "с", 584, "Время срабатывания аппарата защиты"},
+};
+
+QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, const QRect& rect, const char* hint)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(rect);
+    SetHint(button, QString::fromUtf8(hint));
+    return button;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, Glyph glyph, int y, const char* hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(640, y, 23, 33);
+    button->setAutoRaise(true);  // flat
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(GlyphIcon(glyph));
+    button->setIconSize(QSize(15, 22));
+    SetHint(button, QString::fromUtf8(hint));
+    return button;
+}
+
+QPixmap DrawGlyph(Glyph glyph)
+{
+    const bool arrow = glyph == Glyph::ArrowUp || glyph == Glyph::ArrowDown;
+    QPixmap pixmap(arrow ? QSize(15, 22) : QSize(16, 16));
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (glyph) {
+    case Glyph::CheckMark:
+        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
+        break;
+    case Glyph::Cross:
+        p.setPen(QPen(QColor(0xD0, 0x00, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        break;
+    case Glyph::ArrowUp:
+    case Glyph::ArrowDown: {
+        // A broad head over a shaft, pointing up; the down arrow is its mirror image.
+        QPolygonF shape({QPointF(7.5, 1), QPointF(14, 9), QPointF(10.5, 9), QPointF(10.5, 21), QPointF(4.5, 21),
+                         QPointF(4.5, 9), QPointF(1, 9)});
+        if (glyph == Glyph::ArrowDown)
+            for (QPointF& point : shape)
+                point.setY(22 - point.y());
+        p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
+        p.setBrush(QColor(0xFF, 0xE0, 0x00));
+        p.drawPolygon(shape);
+        break;
+    }
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QIcon GlyphIcon(Glyph glyph)
+{
+    QIcon icon(DrawGlyph(glyph));
+    // Disabled buttons keep the colours of their picture greyed by the style.
+    return icon;
+}
 
 TReportForm::TReportForm()
 {
     setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(QStringLiteral("Отчет"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    CreateLabels();
+    CreateGrid();
+    CreateButtons();
+    CreateConnections();
+
+    SaveDialog = MakeReportFileDialog(this, FileDialogRole::Save, "SaveDialog");
+    OpenDialog = MakeReportFileDialog(this, FileDialogRole::Open, "OpenDialog");
+    saveDialog_ = std::make_unique<PlatformFileDialog>(SaveDialog);
+    openDialog_ = std::make_unique<PlatformFileDialog>(OpenDialog);
+
+    SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
+    SetHelpContext(this, 35);
+    InstallHelpKey(this);
+}
+
+TReportForm::~TReportForm() = default;
+
+void TReportForm::CreateLabels()
+{
+    for (const ColumnHeading& heading : kHeadings) {
+        QLabel* name = MakeLabel(this, heading.name, heading.nameX, 8);
+        SetHint(name, QString::fromUtf8(heading.hint));
+        if (heading.unit[0] != '\0')
+            MakeLabel(this, heading.unit, heading.unitX, 24);
+    }
+}
+
+void TReportForm::CreateGrid()
+{
+    ReportStringGrid = new QTableView(this);
+    ReportStringGrid->setObjectName(QStringLiteral("ReportStringGrid"));
+    ReportStringGrid->setGeometry(0, 40, 633, 270);
+    ReportStringGrid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ReportStringGrid->setLineWidth(2);
+    gridModel_ = new ReportGridModel(model_, this);
+    ReportStringGrid->setModel(gridModel_);
+    ReportStringGrid->horizontalHeader()->hide();
+    ReportStringGrid->verticalHeader()->hide();
+    for (QHeaderView* header : {ReportStringGrid->horizontalHeader(), ReportStringGrid->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsMovable(false);
+        header->setHighlightSections(false);
+    }
+    ReportStringGrid->horizontalHeader()->setDefaultSectionSize(kCellWidth);
+    ReportStringGrid->verticalHeader()->setDefaultSectionSize(kCellHeight);
+    ReportStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ReportStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ReportStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ReportStringGrid->setDragEnabled(false);
+    ReportStringGrid->setDragDropMode(QAbstractItemView::NoDragDrop);
+    ReportStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ReportStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ReportStringGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ReportStringGrid->setWordWrap(false);
+    ReportStringGrid->setTabKeyNavigation(false);
+    ReportStringGrid->setFocusPolicy(Qt::ClickFocus);  // not a Tab stop
+    // The current row stays highlighted when the grid does not have the focus.
+    QPalette palette = ReportStringGrid->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    ReportStringGrid->setPalette(palette);
+    ReportStringGrid->viewport()->installEventFilter(this);
+    ShowCurrentRow();
+}
+
+void TReportForm::CreateButtons()
+{
+    UpSpeedButton = MakeSpeedButton(this, "UpSpeedButton", Glyph::ArrowUp, 144,
+                                    "Перемещение строки в списке на одну позицию вверх");
+    DownSpeedButton = MakeSpeedButton(this, "DownSpeedButton", Glyph::ArrowDown, 184,
+                                      "Перемещение строки в списке на одну позицию вниз");
+    DeleteReportButton = MakeButton(this, "DeleteReportButton", "Удалить", QRect(8, 320, 75, 25), "Удаление строки");
+    DeleteAllButton = MakeButton(this, "DeleteAllButton", "Удалить все", QRect(88, 320, 75, 25), "Удаление всех строк");
+    WriteFileButton = MakeButton(this, "WriteFileButton", "Записать в файл...", QRect(288, 320, 113, 25),
+                                 "Запись результатов в файл");
+    LoadFileButton = MakeButton(this, "LoadFileButton", "Загрузить файл...", QRect(408, 320, 105, 25),
+                                "Загрузка результатов из файла");
+    ToExcelButton = MakeButton(this, "ToExcelButton", "Экспорт в Excel", QRect(520, 320, 105, 25),
+                               "Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)");
+
+    // A sunken line along the lower edge of its 617 x 9 box.
+    auto* line = new QFrame(this);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(8, 352 + 9 - 2, 617, 2);
+
+    CloseReportBitBtn = MakeButton(this, "CloseReportBitBtn", "Закрыть", QRect(264, 368, 91, 25), "Закрыть окно");
+    CloseReportBitBtn->setIcon(GlyphIcon(Glyph::CheckMark));
+    CloseReportBitBtn->setDefault(true);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
+    InstallHintTracking(this, StatusBar1);
+
+    setTabOrder(DeleteReportButton, DeleteAllButton);
+    setTabOrder(DeleteAllButton, WriteFileButton);
+    setTabOrder(WriteFileButton, LoadFileButton);
+    setTabOrder(LoadFileButton, CloseReportBitBtn);
+    setTabOrder(CloseReportBitBtn, ToExcelButton);
+}
+
+void TReportForm::CreateConnections()
+{
+    connect(DeleteReportButton, &QPushButton::clicked, this, &TReportForm::DeleteReportButtonClick);
+    connect(DeleteAllButton, &QPushButton::clicked, this, &TReportForm::DeleteAllButtonClick);
+    connect(UpSpeedButton, &QToolButton::clicked, this, &TReportForm::UpSpeedButtonClick);
+    connect(DownSpeedButton, &QToolButton::clicked, this, &TReportForm::DownSpeedButtonClick);
+    connect(WriteFileButton, &QPushButton::clicked, this, &TReportForm::WriteFileButtonClick);
+    connect(LoadFileButton, &QPushButton::clicked, this, &TReportForm::LoadFileButtonClick);
+    connect(ToExcelButton, &QPushButton::clicked, this, &TReportForm::ToExcelButtonClick);
+    connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
+
+    // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
+    connect(ReportStringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (syncing_ || !current.isValid())
+                    return;
+                Guarded([&] { model_.SelectCell(current.column(), current.row()); });
+            });
+    model_.OnTableChanged = [this] { TableChanged(); };
+    model_.OnCurrentRowChanged = [this](int) { ShowCurrentRow(); };
+}
+
+void TReportForm::TableChanged()
+{
+    syncing_ = true;
+    gridModel_->Refresh();
+    syncing_ = false;
+    ShowCurrentRow();
+}
+
+void TReportForm::ShowCurrentRow()
+{
+    const QModelIndex index = gridModel_->index(model_.CurrentRow(), 0);
+    if (!index.isValid())
+        return;
+    syncing_ = true;
+    ReportStringGrid->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ReportStringGrid->scrollTo(index);
+    syncing_ = false;
+}
+
+bool TReportForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // ReportStringGridMouseUp: the grid's viewport keeps the mouse while a button is down, so a
+    // release after a drag out of the grid arrives here too, outside every cell.
+    if (watched == ReportStringGrid->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QModelIndex index =
+            ReportStringGrid->viewport()->rect().contains(pos) ? ReportStringGrid->indexAt(pos) : QModelIndex();
+        Guarded([&] {
+            if (index.isValid())
+                model_.MouseUp(index.column(), index.row());
+            else
+                model_.MouseUp(-1, -1);
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TReportForm::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no cancel button: Esc does not close it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TReportForm::showEvent(QShowEvent* event)
+{
+    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    QDialog::showEvent(event);
+}
+
+void TReportForm::DeleteReportButtonClick()
+{
+    Guarded([&] { DeleteReportRow(model_, Messages()); });
+}
+
+void TReportForm::DeleteAllButtonClick()
+{
+    Guarded([&] { DeleteAllReportForm->exec(); });
+}
+
+void TReportForm::UpSpeedButtonClick()
+{
+    Guarded([&] { MoveReportRowUp(model_); });
+}
+
+void TReportForm::DownSpeedButtonClick()
+{
+    Guarded([&] { MoveReportRowDown(model_); });
+}
+
+void TReportForm::WriteFileButtonClick()
+{
+    Guarded([&] { WriteReportFile(model_.Table(), ReportFileDialog(FileDialogRole::Save, *saveDialog_), Messages()); });
+}
+
+void TReportForm::LoadFileButtonClick()
+{
+    Guarded([&] { LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages()); });
+}
+
+void TReportForm::ToExcelButtonClick()
+{
+    Guarded([&] { ExportReportToExcel(model_.Table(), Messages()); });
 }
 
 } // namespace zomir

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// Loading and saving a report of 1001 lines, beside reading and writing the same bytes with
+// plain fread/fwrite. The ratio of the two is what matters: the report's own work (code page,
+// splitting the cells, the safe replace of the old file) on top of the bare file access.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "report/ReportFile.h"
+#include "report/ReportUnit.h"
+
+namespace {
+
+using namespace zomir;
+
+ReportTable BigReport()
+{
+    ReportTable table;
+    table.SetRowCount(1001);
+    for (int r = 0; r < 1001; ++r) {
+        table.SetCell(0, r, "Т-" + std::to_string(r));
+        for (int c = 1; c < kReportCols; ++c)
+            table.SetCell(c, r, std::to_string(r * 13 + c) + ".25");
+        table.SetCell(11, r, "Тср < 0,4 с");
+    }
+    return table;
+}
+
+std::string FileName(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void BM_SaveReport(benchmark::State& state)
+{
+    const ReportTable table = BigReport();
+    const std::string name = FileName("zomir-bench-save.okz");
+    for (auto _ : state)
+        SaveReportFile(table, name);
+    std::filesystem::remove(name);
+}
+
+// The same save without the flush to the disk that the safe replace does before renaming.
+void BM_SaveBytesOnly(benchmark::State& state)
+{
+    const ReportTable table = BigReport();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReportFileBytes(table));
+}
+
+void BM_PlainFwrite(benchmark::State& state)
+{
+    const std::string bytes = ReportFileBytes(BigReport());
+    const std::string name = FileName("zomir-bench-fwrite.okz");
+    for (auto _ : state) {
+        FILE* f = std::fopen(name.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::filesystem::remove(name);
+}
+
+void BM_PlainFwriteFsync(benchmark::State& state)
+{
+    const std::string bytes = ReportFileBytes(BigReport());
+    const std::string name = FileName("zomir-bench-fwrite-sync.okz");
+    for (auto _ : state) {
+        FILE* f = std::fopen(name.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        ::fsync(fileno(f));
+        std::fclose(f);
+    }
+    std::filesystem::remove(name);
+}
+
+void BM_LoadReport(benchmark::State& state)
+{
+    const std::string name = FileName("zomir-bench-load.okz");
+    SaveReportFile(BigReport(), name);
+    for (auto _ : state) {
+        ReportModel model;
+        ApplyReportFile(model, LoadReportFile(name));
+        benchmark::DoNotOptimize(model.Table().RowCount());
+    }
+    std::filesystem::remove(name);
+}
+
+void BM_PlainFread(benchmark::State& state)
+{
+    const std::string name = FileName("zomir-bench-fread.okz");
+    SaveReportFile(BigReport(), name);
+    std::string buffer(1 << 20, '\0');
+    for (auto _ : state) {
+        FILE* f = std::fopen(name.c_str(), "rb");
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+        std::fclose(f);
+        benchmark::DoNotOptimize(got);
+    }
+    std::filesystem::remove(name);
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveBytesOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFwriteFsync)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainFread)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "platform/FileDialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace zomir {
+
+namespace {
+FileDialog* replacements[2] = {nullptr, nullptr};
+
+int Index(FileDialogRole role)
+{
+    return role == FileDialogRole::Save ? 0 : 1;
+}
+} // namespace
+
+QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setNameFilter(QStringLiteral("Документ Зомир (*.okz)"));
+    dialog->setDefaultSuffix(QStringLiteral("okz"));
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    // The same widget dialog everywhere, so that the filter shows as its name alone.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    if (role == FileDialogRole::Save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    dialog->setFileMode(QFileDialog::AnyFile);
+    return dialog;
+}
+
+bool PlatformFileDialog::Execute(std::string& fileName)
+{
+    if (dialog_->exec() != QDialog::Accepted)
+        return false;
+    const QStringList files = dialog_->selectedFiles();
+    if (files.isEmpty())
+        return false;
+    fileName = QFile::encodeName(files.first()).toStdString();
+    return true;
+}
+
+FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog)
+{
+    if (FileDialog* replacement = replacements[Index(role)])
+        return *replacement;
+    return platformDialog;
+}
+
+void SetReportFileDialog(FileDialogRole role, FileDialog* replacement)
+{
+    replacements[Index(role)] = replacement;
+}
+
+} // namespace zomir

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The platform's save and open dialogs for report files, behind the small interface that the
+// save and load operations take, so that tests can put scripted dialogs in their place.
+#pragma once
+#include <string>
+
+#include "report/ReportFile.h"
+
+class QFileDialog;
+class QWidget;
+
+namespace zomir {
+
+enum class FileDialogRole { Save, Open };
+
+// A standard file dialog for okz files: one filter "Документ Зомир" (*.okz), default suffix
+// "okz". The save dialog does not ask before overwriting (the caller does); the open dialog
+// also returns names of files that do not exist (the caller reports them).
+QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName);
+
+// Shows a QFileDialog modally; the chosen name in the file system's encoding.
+class PlatformFileDialog : public FileDialog {
+public:
+    explicit PlatformFileDialog(QFileDialog* dialog) : dialog_(dialog) {}
+    bool Execute(std::string& fileName) override;
+
+private:
+    QFileDialog* dialog_;
+};
+
+// The dialog that the report window uses for `role`: the replacement a test put in place,
+// else the window's own platform dialog.
+FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog);
+// nullptr puts the platform's dialog back.
+void SetReportFileDialog(FileDialogRole role, FileDialog* replacement);
+
+} // namespace zomir

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The report's three windows driven for real (offscreen): a calculation added under "К-1",
+// the grid's events reaching the selection, save, delete-all and load through the buttons.
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <deque>
+#include <fstream>
+
+#include "calc/MainUnit.h"
+#include "common/Messages.h"
+#include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
+#include "platform/Hints.h"
+#include "platform/Locale.h"
+#include "report/AskNumberForm.h"
+#include "report/DeleteAllReportForm.h"
+#include "report/ReportForm.h"
+#include "ui/Program.h"
+
+using namespace zomir;
+
+namespace {
+
+// Answers the file dialogs with prepared names; an empty name cancels.
+class ScriptedDialog : public FileDialog {
+public:
+    bool Execute(std::string& fileName) override
+    {
+        if (names.empty() || names.front().empty()) {
+            if (!names.empty())
+                names.pop_front();
+            return false;
+        }
+        fileName = names.front();
+        names.pop_front();
+        return true;
+    }
+    std::deque<std::string> names;
+};
+
+QString GridText(int col, int row)
+{
+    QAbstractItemModel* model = ReportForm->ReportStringGrid->model();
+    return model->data(model->index(row, col)).toString();
+}
+
+QStringList GridRow(int row)
+{
+    QStringList cells;
+    for (int c = 0; c < 12; ++c)
+        cells << GridText(c, row);
+    return cells;
+}
+
+// The main window's initial texts: 630 kVA "Y/Y-0", nothing on the lines, arc 40 mOhm.
+CircuitInput InitialCircuit()
+{
+    CircuitInput in;
+    in.TransPowerText = "630";
+    in.WindKindText = "Y/Y-0";
+    for (int i = 0; i < kSegmentCount; ++i) {
+        in.FfLineText[i] = "0";
+        in.FnLineText[i] = "0";
+        in.StuffLineText[i] = i == 0 ? "Алюминий" : "Медь";
+        in.KindPerformLineText[i] = i == 0 ? "Кабель с бумажной изоляцией" : "Кабель с ПВХ изоляцией";
+        in.LengthLineText[i] = "0";
+        in.QuanParLineText[i] = "нет";
+    }
+    in.RArcText = "40";
+    return in;
+}
+
+} // namespace
+
+class ReportFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        CreateForms();
+        SetMessages(&messages_);
+        SetCurrentNumberFormat(NumberFormat{".", ","});
+        SetReportFileDialog(FileDialogRole::Save, &save_);
+        SetReportFileDialog(FileDialogRole::Open, &open_);
+        QVERIFY(dir_.isValid());
+    }
+    void cleanupTestCase()
+    {
+        SetReportFileDialog(FileDialogRole::Save, nullptr);
+        SetReportFileDialog(FileDialogRole::Open, nullptr);
+        SetMessages(nullptr);
+        DestroyForms();
+    }
+    void init() { messages_.Clear(); }
+
+    void windowsLookAsDesigned()
+    {
+        QCOMPARE(ReportForm->windowTitle(), QStringLiteral("Отчет"));
+        QCOMPARE(ReportForm->size(), QSize(669, 421));
+        QCOMPARE(ReportForm->ReportStringGrid->geometry(), QRect(0, 40, 633, 270));
+        QVERIFY(ReportForm->CloseReportBitBtn->isDefault());
+        QCOMPARE(ReportForm->ReportStringGrid->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(Hint(ReportForm->ToExcelButton),
+                 QStringLiteral("Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)"));
+        QCOMPARE(AskNumberForm->size(), QSize(334, 136));
+        QVERIFY(!AskNumberForm->OKButton->isDefault() && !AskNumberForm->OKButton->autoDefault());
+        QCOMPARE(DeleteAllReportForm->size(), QSize(294, 114));
+        QCOMPARE(DeleteAllReportForm->CancelBitBtn->text(), QStringLiteral("Cancel"));
+        QVERIFY(DeleteAllReportForm->OKBitBtn->isDefault());
+
+        // Fourteen rows fill the grid exactly: no scroll bar until a fifteenth.
+        ReportForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ReportForm));
+        QTableView* grid = ReportForm->ReportStringGrid;
+        QCOMPARE(grid->rowAt(grid->viewport()->height() - 1), 13);
+        QVERIFY(!grid->verticalScrollBar()->isVisible());
+        ReportForm->Model().SetRowCount(15);
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        ReportForm->Model().SetRowCount(14);
+        ReportForm->hide();
+    }
+
+    void calculationAddedUnderK1()
+    {
+        QCOMPARE(Calculate(InitialCircuit(), Calc(), messages_), CalcOutcome::CalcOk);
+        AskNumberForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(AskNumberForm));
+        QCOMPARE(QApplication::focusWidget(), AskNumberForm->NumberEdit);
+        AskNumberForm->NumberEdit->setText(QStringLiteral("К-1"));
+        QTest::mouseClick(AskNumberForm->OKButton, Qt::LeftButton);
+        QVERIFY(messages_.entries.empty());
+        QVERIFY(!AskNumberForm->isVisible());
+        QCOMPARE(GridRow(0), QStringList({"К-1", "12.11", "41.02", "0.00", "0.00", "40", "52.11", "41.02", "66.32",
+                                          "3483", "---", "---"}));
+
+        // Reopened, the dialog still shows "К-1"; "Да" at once is a duplicate and it stays open.
+        AskNumberForm->show();
+        QCOMPARE(AskNumberForm->NumberEdit->text(), QStringLiteral("К-1"));
+        QTest::mouseClick(AskNumberForm->OKButton, Qt::LeftButton);
+        QCOMPARE(messages_.Messages(), std::vector<std::string>{"Такое название уже есть. Введите другое."});
+        QVERIFY(AskNumberForm->isVisible());
+        QTest::keyClick(AskNumberForm, Qt::Key_Escape);
+        QVERIFY(!AskNumberForm->isVisible());
+        QCOMPARE(GridText(0, 1), QString());
+    }
+
+    void gridEventsReachSelection()
+    {
+        ReportModel& model = ReportForm->Model();
+        model.EditTable().SetCell(0, 1, QStringLiteral("К-2").toStdString());
+        model.EditTable().SetCell(0, 2, QStringLiteral("К-3").toStdString());
+        model.TableChanged();
+        ReportForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ReportForm));
+        QTableView* grid = ReportForm->ReportStringGrid;
+        QWidget* viewport = grid->viewport();
+        const QPoint row2 = grid->visualRect(grid->model()->index(2, 3)).center();
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, row2);
+        QCOMPARE(model.SelectedRow, 2);
+        QCOMPARE(model.SelectedCol, 3);
+        QTest::mouseClick(ReportForm->UpSpeedButton, Qt::LeftButton);
+        QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(model.SelectedRow, 1);
+
+        // Keys move the current row but not the column.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(model.SelectedRow, 2);
+        QCOMPARE(model.SelectedCol, 3);
+
+        // Pressed on a cell, released outside the grid: delete refuses.
+        QTest::mousePress(viewport, Qt::LeftButton, {}, row2);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() + 30, -20));
+        QCOMPARE(model.SelectedRow, -1);
+        QCOMPARE(model.SelectedCol, -1);
+        QTest::mouseClick(ReportForm->DeleteReportButton, Qt::LeftButton);
+        QCOMPARE(messages_.Messages(), std::vector<std::string>{"Укажите строку, которую необходимо удалить."});
+        QCOMPARE(GridText(0, 2), QStringLiteral("К-2"));
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, row2);
+        QTest::mouseClick(ReportForm->DeleteReportButton, Qt::LeftButton);
+        QCOMPARE(GridText(0, 2), QString());
+        QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
+        ReportForm->hide();
+    }
+
+    void hintsShowInStatusBar()
+    {
+        ReportForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ReportForm));
+        QTest::mouseMove(ReportForm->DeleteAllButton);
+        QTRY_COMPARE(ReportForm->StatusBar1->currentMessage(), QStringLiteral("Удаление всех строк"));
+        ReportForm->hide();
+    }
+
+    void savedClearedAndLoadedAgain()
+    {
+        const QStringList before0 = GridRow(0);
+        const QStringList before1 = GridRow(1);
+        QVERIFY(!before0[0].isEmpty() && !before1[0].isEmpty());
+        const std::string file = QDir(dir_.path()).filePath(QStringLiteral("отчет.okz")).toStdString();
+
+        save_.names = {file};
+        QTest::mouseClick(ReportForm->WriteFileButton, Qt::LeftButton);
+        QVERIFY(messages_.entries.empty());
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(bytes.starts_with("|\xCA-1|12.11|41.02|"));
+
+        // Delete-all: Esc changes nothing, "Да" empties the grid.
+        QTimer::singleShot(0, DeleteAllReportForm, [] { QTest::keyClick(DeleteAllReportForm, Qt::Key_Escape); });
+        QTest::mouseClick(ReportForm->DeleteAllButton, Qt::LeftButton);
+        QCOMPARE(GridRow(0), before0);
+        QTimer::singleShot(0, DeleteAllReportForm, [] { QTest::keyClick(DeleteAllReportForm, Qt::Key_Return); });
+        QTest::mouseClick(ReportForm->DeleteAllButton, Qt::LeftButton);
+        QCOMPARE(GridText(0, 0), QString());
+        QCOMPARE(ReportForm->ReportStringGrid->model()->rowCount(), 14);
+
+        open_.names = {file};
+        QTest::mouseClick(ReportForm->LoadFileButton, Qt::LeftButton);
+        QVERIFY(messages_.entries.empty());
+        QCOMPARE(GridRow(0), before0);
+        QCOMPARE(GridRow(1), before1);
+
+        // Saving over it asks first; a missing file to load shows the platform's error.
+        save_.names = {file, ""};
+        messages_.answers = {false};
+        QTest::mouseClick(ReportForm->WriteFileButton, Qt::LeftButton);
+        QCOMPARE(messages_.entries.size(), std::size_t{1});
+        QCOMPARE(messages_.entries[0].text, std::string("Такой файл уже существует. Переписать файл?"));
+        messages_.Clear();
+        open_.names = {QDir(dir_.path()).filePath(QStringLiteral("нет.okz")).toStdString()};
+        QTest::mouseClick(ReportForm->LoadFileButton, Qt::LeftButton);
+        QCOMPARE(messages_.entries.size(), std::size_t{1});
+        QCOMPARE(messages_.entries[0].kind, RecordingMessages::Kind::Error);
+        QCOMPARE(messages_.entries[0].text, std::string("File not found"));
+        QCOMPARE(GridRow(0), before0);
+    }
+
+private:
+    RecordingMessages messages_;
+    ScriptedDialog save_;
+    ScriptedDialog open_;
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(ReportFormTest)
+#include "ReportFormTest.moc"
