@@ -2,6 +2,8 @@
 #include "ui/MainForm.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,8 +95,15 @@ QComboBox* MakeField(QWidget* parent, const QString& name, const QStringList& it
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
+    // The initial text is one of the items: make it the current one, so that the arrow keys
+    // move on from it.
+    if (const qsizetype index = items.indexOf(text); index >= 0)
+        box->setCurrentIndex(int(index));
     box->setEditText(text);
     box->setGeometry(rect);
+    // A long item shows from its beginning, as typed texts do.
+    box->lineEdit()->setCursorPosition(0);
+    QObject::connect(box, &QComboBox::activated, box, [box] { box->lineEdit()->setCursorPosition(0); });
     SetHint(box, hint);
     SetHelpContext(box, helpContext);
     return box;
@@ -352,6 +361,14 @@ void TMainForm::connectHandlers()
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 }
 
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    // The program ends with its main window, whatever else is open (the help viewer).
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
 void TMainForm::SetStatusDD(const QString& text)
 {
     StatusDDLabel->setText(text);
@@ -426,11 +443,8 @@ void TMainForm::HelpMenuClick()
 {
     Guarded([this] {
         SetApplicationHelpFile(QStringLiteral("help 2.0.hlp"));
-        // The menu belongs to this window, the active one; its own help file wins.
-        QString file = HelpFile(this);
-        if (file.isEmpty())
-            file = ApplicationHelpFile();
-        RequestHelp(file, kWindowTopic);
+        // The menu belongs to this window, the active one, so its own help file wins.
+        RequestWindowHelp(this, kWindowTopic);
     });
 }
 

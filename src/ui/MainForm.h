@@ -37,6 +37,9 @@ public:
     void DDButtonClick();
     void AddToReportButtonClick();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void createMenus();
     void createTopStrip(QWidget* client);

@@ -179,7 +179,7 @@ QWidget* TResultForm::createDevicePage()
 
 void TResultForm::createLowerBlock()
 {
-    const int left = 12;
+    const int left = 8;
     MakeCaption(this, QStringLiteral("Переходное сопротивление контактов+сопротивление электрической"), left, 250,
                 kCaptionFont, kMaroon);
     QLabel* arc = MakeCaption(this, QStringLiteral("дуги:"), left, 268, kCaptionFont, kMaroon);

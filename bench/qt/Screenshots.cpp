@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// Shows one window of Zomir for scripts/screenshots.sh and prints its frame geometry as
+// "WxH+X+Y" once it is on the screen; quits by itself a few seconds later.
+//   bench_Screenshots <window>      (no argument: lists the windows it knows)
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "calc/CalcRecord.h"
+#include "common/Messages.h"
+#include "platform/Dialogs.h"
+#include "ui/AboutProgramForm.h"
+#include "ui/MainForm.h"
+#include "ui/Program.h"
+#include "ui/ResultForm.h"
+
+namespace {
+
+using namespace zomir;
+
+// A calculation with the initial texts, so that the windows show values.
+void CalculateDefaults()
+{
+    MainForm->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+}
+
+QWidget* ResultPage(int page)
+{
+    CalculateDefaults();
+    ResultForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+    return ResultForm;
+}
+
+// Window name -> what to show. Other windows join with a line of their own.
+const std::map<std::string, std::function<QWidget*()>>& Windows()
+{
+    static const std::map<std::string, std::function<QWidget*()>> windows{
+        {"main", [] { return static_cast<QWidget*>(MainForm); }},
+        {"main-calculated", [] { CalculateDefaults(); return static_cast<QWidget*>(MainForm); }},
+        {"result-transformer", [] { return ResultPage(0); }},
+        {"result-line", [] { return ResultPage(1); }},
+        {"result-device", [] { return ResultPage(2); }},
+        {"about", [] { return static_cast<QWidget*>(AboutProgramForm); }},
+    };
+    return windows;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2 || !Windows().count(argv[1])) {
+        for (const auto& [name, show] : Windows())
+            std::printf("%s\n", name.c_str());
+        return argc < 2 ? 0 : 2;
+    }
+    QApplication app(argc, argv);
+    RecordingMessages messages;  // a message box would cover the window
+    SetMessages(&messages);
+    StartProgram();
+    QWidget* window = Windows().at(argv[1])();
+    if (window != MainForm)
+        MainForm->hide();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QTimer::singleShot(500, window, [window] {
+        const QRect frame = window->frameGeometry();
+        std::printf("%dx%d+%d+%d\n", frame.width(), frame.height(), frame.x(), frame.y());
+        std::fflush(stdout);
+    });
+    QTimer::singleShot(4000, &app, &QCoreApplication::quit);
+    const int code = app.exec();
+    SetMessages(nullptr);
+    DestroyForms();
+    return code;
+}
