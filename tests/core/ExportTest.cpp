@@ -258,6 +258,8 @@ struct FailureCase {
     std::string lastLine;       // the call that failed
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.tag; }
+
 class ExportFailureTest : public ExportCallsTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ExportFailureTest, FailingCallStopsTheExport)
@@ -467,6 +469,8 @@ struct XlsxCase {
     ReportTable table;
 };
 
+void PrintTo(const XlsxCase& c, std::ostream* os) { *os << c.tag; }
+
 class XlsxContentTest : public XlsxExportTest, public ::testing::WithParamInterface<XlsxCase> {};
 
 TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
@@ -618,6 +622,8 @@ struct DesktopCase {
     std::string xdgMime;  // body of the fake xdg-mime; empty: no xdg-mime at all
     bool expected;
 };
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.tag; }
 
 class DesktopRegistrationTest : public ::testing::TestWithParam<DesktopCase> {};
 
