@@ -70,6 +70,9 @@ inline void WhenModalOpens(std::function<void(QWidget*)> answer)
     QTimer::singleShot(0, qApp, [answer] {
         QWidget* modal = QApplication::activeModalWidget();
         QVERIFY2(modal, "no modal window opened");
+        // Keys and shortcuts reach an active window only.
+        modal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(modal));
         answer(modal);
         if (modal->isVisible())
             modal->close();
