@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "report/ReportFile.h"
 #include "report/ReportUnit.h"
@@ -13,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace zomir;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const ReportFileContent content = ParseReportFile(bytes);
+    ReportFileContent content = ParseReportFile(bytes);
     if (content.Rows.size() > size)
         std::abort();
     ReportModel model;
-    ApplyReportFile(model, content);
+    ApplyReportFile(model, std::move(content));
     if (model.Table().RowCount() < kReportMinRows)
         std::abort();
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "common/CodePage.h"
 #include "common/FloatFault.h"
@@ -20,12 +21,24 @@ constexpr char kSeparator = '|';
 // Separator entries of a complete line: the line's first "|" counts twice (positions 0 and 1).
 constexpr std::size_t kLineEntries = 14;
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 void AppendLine(std::string& out, const ReportRow& row)
 {
     if (!row.Cells[0].empty()) {
         out += kSeparator;
         for (const std::string& cell : row.Cells) {
-            out += Utf8ToCp1251(cell);
+            // Number cells are plain ASCII, which both encodings share.
+            if (IsAscii(cell))
+                out += cell;
+            else
+                out += Utf8ToCp1251(cell);
             out += kSeparator;
         }
     }
@@ -54,8 +67,13 @@ void ParseLine(std::string_view line, ReportFileContent& content)
     for (std::size_t k = 0; k < static_cast<std::size_t>(kReportCols) && k + 2 < count; ++k) {
         const std::size_t from = entries[k + 1];  // 1-based position of the left "|"
         const std::size_t to = entries[k + 2];
-        if (to > from + 1)
-            row.Cells[k] = Cp1251ToUtf8(line.substr(from, to - from - 1));
+        if (to > from + 1) {
+            const std::string_view cell = line.substr(from, to - from - 1);
+            if (IsAscii(cell))
+                row.Cells[k].assign(cell);
+            else
+                row.Cells[k] = Cp1251ToUtf8(cell);
+        }
     }
 }
 
@@ -170,7 +188,7 @@ ReportFileContent ParseReportFile(std::string_view bytes)
     return content;
 }
 
-void ApplyReportFile(ReportModel& model, const ReportFileContent& content)
+void ApplyReportFile(ReportModel& model, ReportFileContent content)
 {
     ReportTable& table = model.EditTable();
     for (int r = 0; r < table.RowCount(); ++r)
@@ -181,7 +199,7 @@ void ApplyReportFile(ReportModel& model, const ReportFileContent& content)
                              : kReportMinRows;
     table.SetRowCount(rowCount);
     for (int i = 0; i < rowCount && static_cast<std::size_t>(i) < lines; ++i)
-        table.SetRow(i, content.Rows[static_cast<std::size_t>(i)]);
+        table.SetRow(i, std::move(content.Rows[static_cast<std::size_t>(i)]));
     // Notifies the window and lets the current row follow a shorter table.
     model.SetRowCount(rowCount);
 }
@@ -281,10 +299,10 @@ void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink&
     for (;;) {
         if (!openDialog.Execute(fileName))
             return;
-        const ReportFileContent content = LoadReportFile(fileName);
+        ReportFileContent content = LoadReportFile(fileName);
         if (content.Damaged && !messages.WarningQuestion("Формат файла поврежден. Продолжить загрузку данных?"))
             continue;
-        ApplyReportFile(model, content);
+        ApplyReportFile(model, std::move(content));
         return;
     }
 }

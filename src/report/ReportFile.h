@@ -31,7 +31,7 @@ ReportFileContent ParseReportFile(std::string_view bytes);
 
 // Replaces the table with the rows read: all cells cleared, the row count max(14, lines),
 // then line i into row i.
-void ApplyReportFile(ReportModel& model, const ReportFileContent& content);
+void ApplyReportFile(ReportModel& model, ReportFileContent content);
 
 // The file operations. Failures raise InOutError with the platform's text.
 // Saving writes a temporary file in the same folder and renames it over the target only when
