@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -327,5 +328,31 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatGroupedTest,
         GroupedCase{-std::numeric_limits<double>::denorm_min(), 0, "0", "0", "0"}));
 
 #undef NB
+
+// The window library sets the C locale from the user's environment; reading and writing
+// must not follow its decimal comma.
+TEST(NumberText, IgnoresTheCLocale)
+{
+    const char* chosen = nullptr;
+    for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            chosen = name;
+            break;
+        }
+    }
+    if (!chosen) {
+        std::setlocale(LC_NUMERIC, "C");
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    int pos = -1;
+    EXPECT_EQ(zomir::ParseReal("1957.2", pos), 1957.2);
+    EXPECT_EQ(pos, 0);
+    zomir::ParseReal("1957,2", pos);
+    EXPECT_EQ(pos, 5);
+    EXPECT_EQ(zomir::FormatGeneral(1957.2), "1957.2");
+    EXPECT_EQ(zomir::FormatGrouped(1234.567, 2), "1,234.57");
+    EXPECT_EQ(zomir::FormatGrouped(12345678, 2), "1.234568E07");
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 } // namespace
