@@ -4,6 +4,7 @@
 //   bench_Screenshots <window>      (no argument: lists the windows it knows)
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -15,6 +16,11 @@
 #include "calc/CalcRecord.h"
 #include "common/Messages.h"
 #include "platform/Dialogs.h"
+#include "platform/Locale.h"
+#include "report/AskNumberForm.h"
+#include "report/AskNumberUnit.h"
+#include "report/DeleteAllReportForm.h"
+#include "report/ReportForm.h"
 #include "ui/AboutProgramForm.h"
 #include "ui/MainForm.h"
 #include "ui/Program.h"
@@ -47,6 +53,19 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"result-line", [] { return ResultPage(1); }},
         {"result-device", [] { return ResultPage(2); }},
         {"about", [] { return static_cast<QWidget*>(AboutProgramForm); }},
+        {"report",
+         [] {
+             CalculateDefaults();
+             for (const char* name : {"К-1", "К-2", "ТП-5а"})
+                 AddReportPoint(ReportForm->Model(), name, Calc(), CurrentNumberFormat(), Messages());
+             return static_cast<QWidget*>(ReportForm);
+         }},
+        {"asknumber",
+         [] {
+             AskNumberForm->NumberEdit->setText(QStringLiteral("К-1"));
+             return static_cast<QWidget*>(AskNumberForm);
+         }},
+        {"deleteall", [] { return static_cast<QWidget*>(DeleteAllReportForm); }},
     };
     return windows;
 }
