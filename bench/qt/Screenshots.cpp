@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,9 @@
 
 #include "calc/CalcRecord.h"
 #include "common/Messages.h"
+#include "device/DeviceDefenceForm.h"
+#include "platform/Help.h"
+#include "platform/HelpViewer.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "report/AskNumberForm.h"
@@ -53,6 +57,12 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"result-line", [] { return ResultPage(1); }},
         {"result-device", [] { return ResultPage(2); }},
         {"about", [] { return static_cast<QWidget*>(AboutProgramForm); }},
+        {"device", [] { return static_cast<QWidget*>(DeviceDefenceForm); }},
+        {"device-fuse",
+         [] {
+             DeviceDefenceForm->findChild<QRadioButton*>(QStringLiteral("PPRadioButton"))->click();
+             return static_cast<QWidget*>(DeviceDefenceForm);
+         }},
         {"report",
          [] {
              CalculateDefaults();
@@ -66,6 +76,11 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              return static_cast<QWidget*>(AskNumberForm);
          }},
         {"deleteall", [] { return static_cast<QWidget*>(DeleteAllReportForm); }},
+        {"help",
+         [] {
+             RequestHelp(QStringLiteral("help 2.0.hlp"), 34);
+             return static_cast<QWidget*>(CurrentHelpViewer());
+         }},
     };
     return windows;
 }

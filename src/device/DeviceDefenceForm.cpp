@@ -77,7 +77,11 @@ TDeviceDefenceForm::TDeviceDefenceForm()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    // "MS Sans Serif" is rarely installed outside Windows; the next families keep its narrow
+    // metrics (fontconfig's usual choice is wider and clips the captions).
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    setFont(font);
     setFixedSize(476, 349);
 
     createControls();
