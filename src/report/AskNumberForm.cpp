@@ -30,7 +30,7 @@ TAskNumberForm::TAskNumberForm()
 {
     setObjectName(QStringLiteral("AskNumberForm"));
     setWindowTitle(QStringLiteral("Запрос номера точки ОКЗ"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(WindowFont());
     setFixedSize(334, 136);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -20,7 +20,7 @@ TDeleteAllReportForm::TDeleteAllReportForm()
 {
     setObjectName(QStringLiteral("DeleteAllReportForm"));
     setWindowTitle(QStringLiteral("Удаление отчета"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(WindowFont());
     setFixedSize(294, 114);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -156,6 +156,13 @@ QPixmap DrawGlyph(Glyph glyph)
 
 } // namespace
 
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    return font;
+}
+
 QIcon GlyphIcon(Glyph glyph)
 {
     QIcon icon(DrawGlyph(glyph));
@@ -167,7 +174,7 @@ TReportForm::TReportForm()
 {
     setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(QStringLiteral("Отчет"));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(WindowFont());
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

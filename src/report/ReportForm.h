@@ -3,6 +3,7 @@
 // export it. The table and its selection live in a ReportModel; the grid only shows them.
 #pragma once
 #include <QDialog>
+#include <QFont>
 #include <QIcon>
 #include <memory>
 
@@ -22,6 +23,10 @@ class ReportGridModel;
 // The pictures of the report's buttons, drawn by the program.
 enum class Glyph { CheckMark, Cross, ArrowUp, ArrowDown };
 QIcon GlyphIcon(Glyph glyph);
+
+// "MS Sans Serif" 8 pt. Where the system lacks it, Liberation Sans (Arial's metrics) stands in,
+// not the wider default sans serif, so that the texts fit the places laid out for them.
+QFont WindowFont();
 
 class TReportForm : public QDialog {
     Q_OBJECT
