@@ -274,6 +274,11 @@ void TDeviceDefenceForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void TDeviceDefenceForm::reject()
+{
+    done(ResultCancel);
+}
+
 void TDeviceDefenceForm::setBreakerGroupEnabled(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label15, Label3, Label4, Label5, Label6, Label7,

@@ -37,6 +37,9 @@ public:
     void OKDDBitBtnClick();
     void BitBtn3Click();
 
+    // The close box closes like "Отмена".
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -243,6 +243,21 @@ private slots:
         QCOMPARE(mainStatus(), verdict);
     }
 
+    // A trip current beyond the range of numbers ends the action in the error box; the dialog
+    // stays open like after any other rejected field.
+    void overflowingTripCurrent()
+    {
+        open();
+        setText("TokAVnomComboBox", QStringLiteral("1e308"));
+        click("OKDDBitBtn");
+        QCOMPARE(messages.entries.size(), std::size_t(1));
+        QCOMPARE(messages.entries[0].kind, RecordingMessages::Kind::Error);
+        QCOMPARE(messages.entries[0].text, std::string("Floating point overflow"));
+        QVERIFY(dialog()->isVisible());
+        QCOMPARE(resultLabel("TypeDDLabel"), QStringLiteral("Автоматический выключатель"));
+        QCOMPARE(resultLabel("TokSRLabel"), QStringLiteral("---"));
+    }
+
     void releaseCurrentCheckBox()
     {
         open();
@@ -364,6 +379,15 @@ private slots:
         QCOMPARE(combo("KZAVComboBox")->currentText(), QStringLiteral("abc"));
         QVERIFY(control<QRadioButton>("PPRadioButton")->isChecked());
         QVERIFY(combo("TypePPComboBox")->isEnabled());
+
+        // The close box: the same as "Отмена".
+        setText("KZPPComboBox", QStringLiteral("1.2"));
+        dialog()->close();
+        QVERIFY(!dialog()->isVisible());
+        QCOMPARE(dialog()->result(), int(TDeviceDefenceForm::ResultCancel));
+        QCOMPARE(Calc().TokSR, before.TokSR);
+        open();
+        QCOMPARE(combo("KZPPComboBox")->currentText(), QStringLiteral("1.2"));
     }
 
     void reset()
