@@ -133,6 +133,23 @@ private slots:
         QCOMPARE(widget->geometry(), place);
     }
 
+    void tabOrder()
+    {
+        const QStringList expected{"AVRadioButton", "TokAVnomComboBox", "TokNRComboBox", "TokNRCheckBox",
+                                   "KZAVComboBox",  "PPRadioButton",    "TypePPComboBox", "TokPPComboBox",
+                                   "KZPPComboBox",  "TimePPComboBox",   "OKDDBitBtn",     "BitBtn3",
+                                   "BitBtn2"};
+        QStringList chain;
+        QWidget* first = control<QWidget>("AVRadioButton");
+        QWidget* w = first;
+        do {
+            if (expected.contains(w->objectName()) && !chain.contains(w->objectName()))
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != first);
+        QCOMPARE(chain, expected);
+    }
+
     void initialState()
     {
         QVERIFY(control<QRadioButton>("AVRadioButton")->isChecked());
