@@ -20,6 +20,7 @@
 #include "common/Messages.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "report/AskNumberForm.h"
@@ -115,6 +116,9 @@ private slots:
                  QStringLiteral("Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)"));
         QCOMPARE(AskNumberForm->size(), QSize(334, 136));
         QVERIFY(!AskNumberForm->OKButton->isDefault() && !AskNumberForm->OKButton->autoDefault());
+        QCOMPARE(HelpFile(ReportForm), QStringLiteral("help 2.0.hlp"));
+        QCOMPARE(ResolveHelpContext(ReportForm->DeleteReportButton), 35);
+        QCOMPARE(ResolveHelpContext(AskNumberForm->NumberEdit), 35);
         QCOMPARE(DeleteAllReportForm->size(), QSize(294, 114));
         QCOMPARE(DeleteAllReportForm->CancelBitBtn->text(), QStringLiteral("Cancel"));
         QVERIFY(DeleteAllReportForm->OKBitBtn->isDefault());
