@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 
 #include "calc/MainUnit.h"
 #include "common/NumberText.h"
@@ -91,7 +90,8 @@ QComboBox* MakeField(QWidget* parent, const QString& name, const QStringList& it
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setEditable(true);
+    // An edit of our own is cheaper to set up than setEditable's (76 fields at start).
+    box->setLineEdit(new QLineEdit(box));
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
@@ -323,7 +323,6 @@ void TMainForm::createButtons(QWidget* client)
     StartButton->setFont(MakeFont({"Georgia", 12, true}));
     BitBtn1 = MakeButton(client, "BitBtn1", QStringLiteral("Выход"), QRect(594, 466, 150, 33),
                          QStringLiteral("Выход из программы"));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 }
 
 void TMainForm::createStatusBar()
