@@ -7,8 +7,25 @@
 
 namespace zomir {
 
+namespace {
+// "MS Sans Serif" is a Windows bitmap font; where it is missing, fontconfig's choice (DejaVu
+// Sans) runs wider than the fixed field widths allow. The Arial-metric families are close
+// to it and keep the texts of the drop-down fields readable. Qt uses these only when the
+// family itself is not installed.
+void AddSubstitutes()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+} // namespace
+
 QFont MakeFont(const FontSpec& spec)
 {
+    AddSubstitutes();
     QFont font(QString::fromLatin1(spec.family), spec.pointSize);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
