@@ -82,6 +82,7 @@ private slots:
     void hints_data();
     void hints();
     void hintFollowsPointerBack();
+    void hintFollowsMouseMoves();
     void noPopupTips();
     void regionalSettingsFollowLocaleChange();
     void exitClosesAtOnce();
@@ -102,6 +103,9 @@ void MainFormTest::init()
 
 void MainFormTest::cleanup()
 {
+    // The help viewer of a help test would lie over the main window of the next.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
     DestroyForms();
     SetMessages(nullptr);
 }
@@ -490,6 +494,22 @@ void MainFormTest::hintFollowsPointerBack()
     QApplication::sendEvent(Field("StartButton"), &enter);
     QApplication::sendEvent(MainForm, &leave);
     QCOMPARE(bar->currentMessage(), QString());
+}
+
+void MainFormTest::hintFollowsMouseMoves()
+{
+    // Real pointer moves, through the window system: the hints come from Qt's own Enter and
+    // Leave events.
+    QStatusBar* bar = MainForm->statusBar();
+    auto moveOnto = [](QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); };
+    moveOnto(Field("RArcEdit"));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Введите переходное сопротивление контактов в диапазоне 0..40 мОм"));
+    moveOnto(Field("FnLine2ComboBox"));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Выберите сечение нулевой жилы из списка стандартных значений"));
+    QTest::mouseMove(MainForm->centralWidget(), QPoint(745, 5));  // bare client area
+    QCOMPARE(bar->currentMessage(), QString());
+    moveOnto(bar);
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Строка помощи"));
 }
 
 void MainFormTest::noPopupTips()
