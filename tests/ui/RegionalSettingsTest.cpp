@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The separators read from the user's locale. The system locale is read once per process,
+// so each locale runs in a child process of this test program ("print" mode).
+#include <QCoreApplication>
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+
+#include "platform/Locale.h"
+
+class RegionalSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void separators_data();
+    void separators();
+};
+
+void RegionalSettingsTest::separators_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("thousands");
+    QTest::newRow("C") << "C" << "." << ",";
+    QTest::newRow("English") << "en_US.UTF-8" << "." << ",";
+    QTest::newRow("Russian: no-break space") << "ru_RU.UTF-8" << "," << QString(QChar(0x00A0));
+    // U+202F has no place in Windows-1251: it is written as the no-break space.
+    QTest::newRow("French: narrow no-break space") << "fr_FR.UTF-8" << "," << QString(QChar(0x00A0));
+    // U+2019 is in the code page (0x92) and stays.
+    QTest::newRow("Swiss German: apostrophe") << "de_CH.UTF-8" << "." << QString(QChar(0x2019));
+}
+
+void RegionalSettingsTest::separators()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, decimal);
+    QFETCH(QString, thousands);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", locale);
+    env.remove("LC_NUMERIC");
+    env.remove("LANG");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"print"});
+    QVERIFY(child.waitForFinished(10000));
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
+    QVERIFY2(lines.size() >= 2, qPrintable(child.readAllStandardError()));
+    QCOMPARE(lines[0], decimal);
+    QCOMPARE(lines[1], thousands);
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 2 && qstrcmp(argv[1], "print") == 0) {
+        QCoreApplication app(argc, argv);
+        const zomir::NumberFormat format = zomir::ReadRegionalSettings();
+        std::printf("%s\n%s\n", format.DecimalSeparator.c_str(), format.ThousandSeparator.c_str());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    RegionalSettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "RegionalSettingsTest.moc"
