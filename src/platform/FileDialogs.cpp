@@ -35,9 +35,16 @@ QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const ch
     return dialog;
 }
 
+QFileDialog* PlatformFileDialog::Dialog()
+{
+    if (!dialog_)
+        dialog_ = MakeReportFileDialog(parent_, role_, objectName_);
+    return dialog_;
+}
+
 bool PlatformFileDialog::Execute(std::string& fileName)
 {
-    if (dialog_->exec() != QDialog::Accepted)
+    if (Dialog()->exec() != QDialog::Accepted)
         return false;
     const QStringList files = dialog_->selectedFiles();
     if (files.isEmpty())

@@ -18,14 +18,21 @@ enum class FileDialogRole { Save, Open };
 // also returns names of files that do not exist (the caller reports them).
 QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName);
 
-// Shows a QFileDialog modally; the chosen name in the file system's encoding.
+// Shows a QFileDialog modally; the chosen name in the file system's encoding. The dialog is
+// built on first use (building it costs more than the whole report window) and then kept, so
+// that it reopens in the folder last used.
 class PlatformFileDialog : public FileDialog {
 public:
-    explicit PlatformFileDialog(QFileDialog* dialog) : dialog_(dialog) {}
+    PlatformFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
+        : parent_(parent), role_(role), objectName_(objectName) {}
     bool Execute(std::string& fileName) override;
+    QFileDialog* Dialog();
 
 private:
-    QFileDialog* dialog_;
+    QWidget* parent_;
+    FileDialogRole role_;
+    const char* objectName_;
+    QFileDialog* dialog_ = nullptr;
 };
 
 // The dialog that the report window uses for `role`: the replacement a test put in place,

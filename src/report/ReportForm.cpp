@@ -183,10 +183,8 @@ TReportForm::TReportForm()
     CreateButtons();
     CreateConnections();
 
-    SaveDialog = MakeReportFileDialog(this, FileDialogRole::Save, "SaveDialog");
-    OpenDialog = MakeReportFileDialog(this, FileDialogRole::Open, "OpenDialog");
-    saveDialog_ = std::make_unique<PlatformFileDialog>(SaveDialog);
-    openDialog_ = std::make_unique<PlatformFileDialog>(OpenDialog);
+    saveDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Save, "SaveDialog");
+    openDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Open, "OpenDialog");
 
     SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
     SetHelpContext(this, 35);

@@ -48,8 +48,6 @@ public:
     QPushButton* ToExcelButton = nullptr;
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QFileDialog* SaveDialog = nullptr;
-    QFileDialog* OpenDialog = nullptr;
 
     void DeleteReportButtonClick();
     void DeleteAllButtonClick();
