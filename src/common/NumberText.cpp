@@ -186,19 +186,24 @@ std::string GroupedZero(int decimals, const NumberFormat& format)
     return out;
 }
 
+// Both readers start alike: any number of leading blanks (the space character only), then
+// an optional sign. Returns whether the sign was "-"; `i` ends on the first character after.
+bool SkipBlanksAndSign(std::string_view text, std::size_t& i)
+{
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return text[i++] == '-';
+    return false;
+}
+
 } // namespace
 
 double ParseReal(std::string_view text, int& errorPos)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(text, i);
     const std::size_t numberBegin = i;
     const std::size_t intBegin = i;
     while (i < n && IsDigit(text[i]))
@@ -284,13 +289,7 @@ int32_t ParseInteger(std::string_view text, int& errorPos)
 {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(text, i);
     bool hex = false;
     if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         hex = true;

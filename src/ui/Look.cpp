@@ -23,13 +23,13 @@ void AddSubstitutes()
 }
 } // namespace
 
-QFont MakeFont(const FontSpec& spec)
+QFont MakeFont(const FontSpec& fontSpec)
 {
     AddSubstitutes();
-    QFont font(QString::fromLatin1(spec.family), spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(QString::fromLatin1(fontSpec.family), fontSpec.pointSize);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
     return font;
 }
 

@@ -25,7 +25,7 @@ struct FontSpec {
 };
 
 // A font asked for by family; fontconfig substitutes a family the system lacks.
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontSpec& fontSpec);
 
 inline const FontSpec kWindowFont{"MS Sans Serif", 8};
 

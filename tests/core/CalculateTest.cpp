@@ -9,34 +9,13 @@
 #include "calc/MainUnit.h"
 #include "common/FloatFault.h"
 #include "common/NumberText.h"
+#include "TestCircuit.h"
 
 using namespace zomir;
 
 namespace {
 
-const char* const kAl = "Алюминий";
-const char* const kCu = "Медь";
-const char* const kPaper = "Кабель с бумажной изоляцией";
-const char* const kPvc = "Кабель с ПВХ изоляцией";
-const char* const kAir = "Воздушная";
-
-// The main window's initial texts.
-CircuitInput DefaultInput()
-{
-    CircuitInput in;
-    in.TransPowerText = "630";
-    in.WindKindText = "Y/Y-0";
-    for (int i = 0; i < kSegmentCount; ++i) {
-        in.FfLineText[i] = "0";
-        in.FnLineText[i] = "0";
-        in.StuffLineText[i] = i == 0 ? kAl : kCu;
-        in.KindPerformLineText[i] = i == 0 ? kPaper : kPvc;
-        in.LengthLineText[i] = "0";
-        in.QuanParLineText[i] = "нет";
-    }
-    in.RArcText = "40";
-    return in;
-}
+using namespace zomir::test;
 
 void SetSegment(CircuitInput& in, int i, const char* ff, const char* fn, const char* stuff, const char* kind,
                 const char* length, const char* count)

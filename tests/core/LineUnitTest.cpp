@@ -6,16 +6,13 @@
 
 #include "calc/LineUnit.h"
 #include "common/FloatFault.h"
+#include "TestCircuit.h"
 
 using namespace zomir;
 
 namespace {
 
-const char* const kAl = "Алюминий";
-const char* const kCu = "Медь";
-const char* const kPaper = "Кабель с бумажной изоляцией";
-const char* const kPvc = "Кабель с ПВХ изоляцией";
-const char* const kAir = "Воздушная";
+using namespace zomir::test;
 
 const char* const kNotNumber = "Неверное сечение жилы";
 const char* const kNoSection = "Неизвестное сечение жилы";

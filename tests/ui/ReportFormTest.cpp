@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "TestCircuit.h"
+
 #include <deque>
 #include <fstream>
 
@@ -61,24 +63,6 @@ QStringList GridRow(int row)
     for (int c = 0; c < 12; ++c)
         cells << GridText(c, row);
     return cells;
-}
-
-// The main window's initial texts: 630 kVA "Y/Y-0", nothing on the lines, arc 40 mOhm.
-CircuitInput InitialCircuit()
-{
-    CircuitInput in;
-    in.TransPowerText = "630";
-    in.WindKindText = "Y/Y-0";
-    for (int i = 0; i < kSegmentCount; ++i) {
-        in.FfLineText[i] = "0";
-        in.FnLineText[i] = "0";
-        in.StuffLineText[i] = i == 0 ? "Алюминий" : "Медь";
-        in.KindPerformLineText[i] = i == 0 ? "Кабель с бумажной изоляцией" : "Кабель с ПВХ изоляцией";
-        in.LengthLineText[i] = "0";
-        in.QuanParLineText[i] = "нет";
-    }
-    in.RArcText = "40";
-    return in;
 }
 
 } // namespace
@@ -137,7 +121,7 @@ private slots:
 
     void calculationAddedUnderK1()
     {
-        QCOMPARE(Calculate(InitialCircuit(), Calc(), messages_), CalcOutcome::CalcOk);
+        QCOMPARE(Calculate(zomir::test::DefaultInput(), Calc(), messages_), CalcOutcome::CalcOk);
         AskNumberForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(AskNumberForm));
         QCOMPARE(QApplication::focusWidget(), AskNumberForm->NumberEdit);
