@@ -2,6 +2,7 @@
 #include "report/AskNumberForm.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +73,21 @@ void TAskNumberForm::OKButtonClick()
                            Messages()))
             accept();
     });
+}
+
+void TAskNumberForm::keyPressEvent(QKeyEvent* event)
+{
+    // Neither button is the default one, so Enter in the name field presses nothing; Enter on
+    // a focused button presses that button, as Space does.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TAskNumberForm::showEvent(QShowEvent* event)

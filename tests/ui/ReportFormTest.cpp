@@ -126,16 +126,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(AskNumberForm));
         QCOMPARE(QApplication::focusWidget(), AskNumberForm->NumberEdit);
         AskNumberForm->NumberEdit->setText(QStringLiteral("К-1"));
+        // Neither button is the default: Enter in the field presses nothing.
+        QTest::keyClick(AskNumberForm->NumberEdit, Qt::Key_Return);
+        QVERIFY(AskNumberForm->isVisible());
+        QCOMPARE(GridText(0, 0), QString());
         QTest::mouseClick(AskNumberForm->OKButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
         QVERIFY(!AskNumberForm->isVisible());
         QCOMPARE(GridRow(0), QStringList({"К-1", "12.11", "41.02", "0.00", "0.00", "40", "52.11", "41.02", "66.32",
                                           "3483", "---", "---"}));
 
-        // Reopened, the dialog still shows "К-1"; "Да" at once is a duplicate and it stays open.
+        // Reopened, the dialog still shows "К-1"; "Да" at once (Enter on the focused button)
+        // is a duplicate and it stays open.
         AskNumberForm->show();
         QCOMPARE(AskNumberForm->NumberEdit->text(), QStringLiteral("К-1"));
-        QTest::mouseClick(AskNumberForm->OKButton, Qt::LeftButton);
+        AskNumberForm->OKButton->setFocus();
+        QTest::keyClick(AskNumberForm->OKButton, Qt::Key_Return);
         QCOMPARE(messages_.Messages(), std::vector<std::string>{"Такое название уже есть. Введите другое."});
         QVERIFY(AskNumberForm->isVisible());
         QTest::keyClick(AskNumberForm, Qt::Key_Escape);
