@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/ReportFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -175,6 +176,8 @@ std::string ReportFileBytes(const ReportTable& table)
 ReportFileContent ParseReportFile(std::string_view bytes)
 {
     ReportFileContent content;
+    // Rows are large (twelve strings): reserve them once rather than moving them on growth.
+    content.Rows.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = start;
