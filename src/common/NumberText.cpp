@@ -139,6 +139,24 @@ private:
     char* p_;
 };
 
+// The sign and the integer digits of a fixed-point text ("0" when there are none), with
+// `group` between groups of three (nothing when it is empty).
+void PutSignAndInteger(Writer& w, const Decimal& d, const std::string& group)
+{
+    if (d.negative)
+        w.Put('-');
+    const int e = d.exponent;
+    if (e <= 0) {
+        w.Put('0');
+        return;
+    }
+    for (int j = 0; j < e; ++j) {
+        if (j > 0 && (e - j) % 3 == 0)
+            w.Put(group);
+        w.Put(DigitAt(d, j)); // digits past the expansion's last one are zeros
+    }
+}
+
 int ExponentDigits(int e)
 {
     int n = 1;
@@ -385,14 +403,7 @@ std::string FormatGeneral(double value, const NumberFormat& format)
         len += format.DecimalSeparator.size() + static_cast<std::size_t>(fracDigits);
     std::string out(len, '\0');
     Writer w(out);
-    if (d.negative)
-        w.Put('-');
-    if (e <= 0) {
-        w.Put('0');
-    } else {
-        for (int j = 0; j < e; ++j)
-            w.Put(DigitAt(d, j));
-    }
+    PutSignAndInteger(w, d, std::string());
     if (fracDigits > 0) {
         w.Put(format.DecimalSeparator);
         for (int j = 0; j < fracDigits; ++j)
@@ -427,17 +438,7 @@ std::string FormatGrouped(double value, int decimals, const NumberFormat& format
         len += format.DecimalSeparator.size() + static_cast<std::size_t>(decimals);
     std::string out(len, '\0');
     Writer w(out);
-    if (d.negative)
-        w.Put('-');
-    if (e <= 0) {
-        w.Put('0');
-    } else {
-        for (int j = 0; j < e; ++j) {
-            if (j > 0 && (e - j) % 3 == 0)
-                w.Put(format.ThousandSeparator);
-            w.Put(DigitAt(d, j)); // digits past the seventh significant one are zeros
-        }
-    }
+    PutSignAndInteger(w, d, format.ThousandSeparator); // past the seventh digit: zeros
     if (decimals > 0) {
         w.Put(format.DecimalSeparator);
         for (int j = 0; j < decimals; ++j)
