@@ -274,6 +274,12 @@ void TDeviceDefenceForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void TDeviceDefenceForm::showEvent(QShowEvent* event)
+{
+    CenterOnScreen(this);
+    QDialog::showEvent(event);
+}
+
 void TDeviceDefenceForm::reject()
 {
     done(ResultCancel);

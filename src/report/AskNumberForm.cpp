@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "report/AskNumberForm.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -92,10 +90,7 @@ void TAskNumberForm::keyPressEvent(QKeyEvent* event)
 
 void TAskNumberForm::showEvent(QShowEvent* event)
 {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    CenterOnScreen(this);
     NumberEdit->setFocus();
     NumberEdit->selectAll();
     QDialog::showEvent(event);

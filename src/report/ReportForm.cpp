@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -352,10 +350,7 @@ void TReportForm::keyPressEvent(QKeyEvent* event)
 
 void TReportForm::showEvent(QShowEvent* event)
 {
-    if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 

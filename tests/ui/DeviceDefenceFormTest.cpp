@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QScreen>
 #include <QtTest>
 
 #include "calc/CalcRecord.h"
@@ -131,6 +132,15 @@ private slots:
         auto* widget = dialog()->findChild<QWidget*>(name);
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), place);
+    }
+
+    void centredOnScreen()
+    {
+        dialog()->move(0, 0);
+        open();
+        const QRect area = dialog()->screen()->availableGeometry();
+        QVERIFY(qAbs(dialog()->frameGeometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(dialog()->frameGeometry().center().y() - area.center().y()) <= 1);
     }
 
     void tabOrder()
