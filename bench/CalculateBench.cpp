@@ -2,7 +2,7 @@
 // Time of one short-circuit calculation over a circuit with all six segments in use.
 #include <benchmark/benchmark.h>
 
-#include "calc/MainUnit.h"
+#include "calc/ShortCircuit.h"
 
 using namespace zomir;
 

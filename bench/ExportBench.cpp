@@ -8,8 +8,9 @@
 #include <string>
 #include <xlsxwriter.h>
 
-#include "platform/ExcelServer.h"
-#include "report/ToExcelUnit.h"
+#include "common/RecordingMessages.h"
+#include "export/ExcelServer.h"
+#include "export/SpreadsheetExport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "report/ReportFile.h"
-#include "report/ReportUnit.h"
+#include "report/ReportModel.h"
 
 namespace {
 

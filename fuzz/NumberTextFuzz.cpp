@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary texts through the number readers; every accepted number must write and read
 // back, and decimal integers must agree with the C library's reading.
-#include "common/FloatFault.h"
 #include "common/NumberText.h"
+#include "common/PlatformError.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "report/ReportFile.h"
-#include "report/ReportUnit.h"
+#include "report/ReportModel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

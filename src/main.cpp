@@ -3,13 +3,13 @@
 // Closing the main window ends the program at once; nothing is asked and nothing is saved.
 #include <QApplication>
 
-#include "ui/Program.h"
+#include "Program.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     zomir::StartProgram();
     const int code = app.exec();
-    zomir::DestroyForms();
+    zomir::DestroyWindows();
     return code;
 }

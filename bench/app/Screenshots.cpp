@@ -14,21 +14,22 @@
 #include <functional>
 #include <map>
 
+#include "AboutDialog.h"
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
-#include "device/DeviceDefenceForm.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "DeleteAllDialog.h"
+#include "DeviceDialog.h"
+#include "MainWindow.h"
+#include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
-#include "platform/Dialogs.h"
 #include "platform/Locale.h"
-#include "report/AskNumberForm.h"
-#include "report/AskNumberUnit.h"
-#include "report/DeleteAllReportForm.h"
-#include "report/ReportForm.h"
-#include "ui/AboutProgramForm.h"
-#include "ui/MainForm.h"
-#include "ui/Program.h"
-#include "ui/ResultForm.h"
+#include "PointNameDialog.h"
+#include "Program.h"
+#include "report/ReportPoint.h"
+#include "ReportWindow.h"
+#include "ResultsWindow.h"
 
 namespace {
 
@@ -37,45 +38,45 @@ using namespace zomir;
 // A calculation with the initial texts, so that the windows show values.
 void CalculateDefaults()
 {
-    MainForm->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+    mainWindow->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
 }
 
 QWidget* ResultPage(int page)
 {
     CalculateDefaults();
-    ResultForm->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
-    return ResultForm;
+    resultsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+    return resultsWindow;
 }
 
 // Window name -> what to show. Other windows join with a line of their own.
 const std::map<std::string, std::function<QWidget*()>>& Windows()
 {
     static const std::map<std::string, std::function<QWidget*()>> windows{
-        {"main", [] { return static_cast<QWidget*>(MainForm); }},
-        {"main-calculated", [] { CalculateDefaults(); return static_cast<QWidget*>(MainForm); }},
+        {"main", [] { return static_cast<QWidget*>(mainWindow); }},
+        {"main-calculated", [] { CalculateDefaults(); return static_cast<QWidget*>(mainWindow); }},
         {"result-transformer", [] { return ResultPage(0); }},
         {"result-line", [] { return ResultPage(1); }},
         {"result-device", [] { return ResultPage(2); }},
-        {"about", [] { return static_cast<QWidget*>(AboutProgramForm); }},
-        {"device", [] { return static_cast<QWidget*>(DeviceDefenceForm); }},
+        {"about", [] { return static_cast<QWidget*>(aboutDialog); }},
+        {"device", [] { return static_cast<QWidget*>(deviceDialog); }},
         {"device-fuse",
          [] {
-             DeviceDefenceForm->findChild<QRadioButton*>(QStringLiteral("PPRadioButton"))->click();
-             return static_cast<QWidget*>(DeviceDefenceForm);
+             deviceDialog->findChild<QRadioButton*>(QStringLiteral("PPRadioButton"))->click();
+             return static_cast<QWidget*>(deviceDialog);
          }},
         {"report",
          [] {
              CalculateDefaults();
              for (const char* name : {"К-1", "К-2", "ТП-5а"})
-                 AddReportPoint(ReportForm->Model(), name, Calc(), CurrentNumberFormat(), Messages());
-             return static_cast<QWidget*>(ReportForm);
+                 AddReportPoint(reportWindow->Model(), name, Calc(), CurrentNumberFormat(), Messages());
+             return static_cast<QWidget*>(reportWindow);
          }},
         {"asknumber",
          [] {
-             AskNumberForm->NumberEdit->setText(QStringLiteral("К-1"));
-             return static_cast<QWidget*>(AskNumberForm);
+             pointNameDialog->NumberEdit->setText(QStringLiteral("К-1"));
+             return static_cast<QWidget*>(pointNameDialog);
          }},
-        {"deleteall", [] { return static_cast<QWidget*>(DeleteAllReportForm); }},
+        {"deleteall", [] { return static_cast<QWidget*>(deleteAllDialog); }},
         {"help",
          [] {
              RequestHelp(QStringLiteral("help 2.0.hlp"), 34);
@@ -99,8 +100,8 @@ int main(int argc, char* argv[])
     SetMessages(&messages);
     StartProgram();
     QWidget* window = Windows().at(argv[1])();
-    if (window != MainForm)
-        MainForm->hide();
+    if (window != mainWindow)
+        mainWindow->hide();
     window->show();
     window->raise();
     window->activateWindow();
@@ -112,6 +113,6 @@ int main(int argc, char* argv[])
     QTimer::singleShot(4000, &app, &QCoreApplication::quit);
     const int code = app.exec();
     SetMessages(nullptr);
-    DestroyForms();
+    DestroyWindows();
     return code;
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "ui/Program.h"
+#include "Program.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/AboutProgramForm.h"
+#include "AboutDialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Look.h"
 #include "platform/Dialogs.h"
-#include "ui/Look.h"
 
 namespace zomir {
 
@@ -50,9 +50,9 @@ QLineEdit* MakeValueField(QWidget* parent, const AboutRow& row)
 
 } // namespace
 
-TAboutProgramForm::TAboutProgramForm()
+AboutDialog::AboutDialog()
 {
-    setObjectName(QStringLiteral("AboutProgramForm"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("О программе..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -105,7 +105,7 @@ TAboutProgramForm::TAboutProgramForm()
     setMinimumSize(layout->minimumSize());
 }
 
-void TAboutProgramForm::showEvent(QShowEvent* event)
+void AboutDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CenterOnScreen(this);

@@ -7,10 +7,10 @@ class QPushButton;
 
 namespace zomir {
 
-class TAboutProgramForm : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    TAboutProgramForm();
+    AboutDialog();
 
 protected:
     void showEvent(QShowEvent* event) override;

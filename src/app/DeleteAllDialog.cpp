@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "report/DeleteAllReportForm.h"
+#include "DeleteAllDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 
+#include "Glyphs.h"
+#include "Look.h"
 #include "platform/Dialogs.h"
-#include "report/ReportForm.h"
-#include "report/ReportUnit.h"
-#include "ui/Program.h"
+#include "Program.h"
+#include "report/ReportModel.h"
+#include "ReportWindow.h"
 
 namespace zomir {
 
@@ -16,9 +18,9 @@ namespace {
 const QPoint kScreenPosition(308, 270);
 } // namespace
 
-TDeleteAllReportForm::TDeleteAllReportForm()
+DeleteAllDialog::DeleteAllDialog()
 {
-    setObjectName(QStringLiteral("DeleteAllReportForm"));
+    setObjectName(QStringLiteral("deleteAllDialog"));
     setWindowTitle(QStringLiteral("Удаление отчета"));
     setFont(WindowFont());
     setFixedSize(294, 114);
@@ -39,18 +41,18 @@ TDeleteAllReportForm::TDeleteAllReportForm()
     CancelBitBtn->setGeometry(184, 56, 75, 25);
     setTabOrder(OKBitBtn, CancelBitBtn);
 
-    connect(OKBitBtn, &QPushButton::clicked, this, &TDeleteAllReportForm::OKBitBtnClick);
+    connect(OKBitBtn, &QPushButton::clicked, this, &DeleteAllDialog::confirmDeleteAll);
     connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
     move(kScreenPosition);
 }
 
-void TDeleteAllReportForm::OKBitBtnClick()
+void DeleteAllDialog::confirmDeleteAll()
 {
-    Guarded([] { DeleteAllReportRows(ReportForm->Model()); });
+    Guarded([] { DeleteAllReportRows(reportWindow->Model()); });
     accept();
 }
 
-void TDeleteAllReportForm::showEvent(QShowEvent* event)
+void DeleteAllDialog::showEvent(QShowEvent* event)
 {
     move(kScreenPosition);
     QDialog::showEvent(event);

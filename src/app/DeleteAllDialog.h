@@ -7,15 +7,15 @@ class QPushButton;
 
 namespace zomir {
 
-class TDeleteAllReportForm : public QDialog {
+class DeleteAllDialog : public QDialog {
     Q_OBJECT
 public:
-    TDeleteAllReportForm();
+    DeleteAllDialog();
 
     QPushButton* OKBitBtn = nullptr;
     QPushButton* CancelBitBtn = nullptr;
 
-    void OKBitBtnClick();
+    void confirmDeleteAll();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "device/DeviceDefenceForm.h"
+#include "DeviceDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,14 +11,14 @@
 #include <QStatusBar>
 
 #include "calc/CalcRecord.h"
-#include "device/DeviceDefenceUnit.h"
+#include "device/ProtectiveDevice.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
-#include "ui/MainForm.h"
-#include "ui/Program.h"
-#include "ui/ResultForm.h"
+#include "Program.h"
+#include "ResultsWindow.h"
 
 namespace zomir {
 
@@ -34,7 +34,7 @@ QStringList ReleaseMultiples()
             QStringLiteral("20 (\"D\")")};
 }
 
-// The fuse-link ratings that each fuse type offers; the device unit's table has one entry per
+// The fuse-link ratings that each fuse type offers; the protective device's table has one entry per
 // item (after truncation: "6.3" is 6, "31.5" is 31).
 QStringList RatingsPPN()
 {
@@ -69,9 +69,9 @@ QString FromUtf8(const std::string& text)
 
 } // namespace
 
-TDeviceDefenceForm::TDeviceDefenceForm()
+DeviceDialog::DeviceDialog()
 {
-    setObjectName(QStringLiteral("DeviceDefenceForm"));
+    setObjectName(QStringLiteral("deviceDialog"));
     setWindowTitle(QStringLiteral("Аппарат защиты"));
     // A fixed dialog frame: a close box, no resizing, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -92,7 +92,7 @@ TDeviceDefenceForm::TDeviceDefenceForm()
     AVRadioButton->setFocus();
 }
 
-QLabel* TDeviceDefenceForm::addLabel(const char* name, const QString& text, int left, int top, int width, int height)
+QLabel* DeviceDialog::addLabel(const char* name, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(QLatin1String(name));
@@ -102,7 +102,7 @@ QLabel* TDeviceDefenceForm::addLabel(const char* name, const QString& text, int 
     return label;
 }
 
-QComboBox* TDeviceDefenceForm::addComboBox(const char* name, const QStringList& items, const QString& text, int left,
+QComboBox* DeviceDialog::addComboBox(const char* name, const QStringList& items, const QString& text, int left,
                                            int top, int width, int height)
 {
     auto* box = new QComboBox(this);
@@ -117,7 +117,7 @@ QComboBox* TDeviceDefenceForm::addComboBox(const char* name, const QStringList& 
     return box;
 }
 
-void TDeviceDefenceForm::FillList(QComboBox* box, const QStringList& items, const QString& text)
+void DeviceDialog::FillList(QComboBox* box, const QStringList& items, const QString& text)
 {
     const QSignalBlocker blocker(box);
     box->clear();
@@ -126,7 +126,7 @@ void TDeviceDefenceForm::FillList(QComboBox* box, const QStringList& items, cons
     box->setEditText(text);
 }
 
-void TDeviceDefenceForm::createControls()
+void DeviceDialog::createControls()
 {
     // Circuit breaker group.
     AVRadioButton = new QRadioButton(QStringLiteral("Автоматический выключатель"), this);
@@ -191,7 +191,7 @@ void TDeviceDefenceForm::createControls()
     setFuseGroupEnabled(false);
 }
 
-void TDeviceDefenceForm::setTabOrder()
+void DeviceDialog::setTabOrder()
 {
     const QWidget* order[] = {AVRadioButton, TokAVnomComboBox, TokNRComboBox, TokNRCheckBox, KZAVComboBox,
                               PPRadioButton, TypePPComboBox,   TokPPComboBox, KZPPComboBox,  TimePPComboBox,
@@ -200,7 +200,7 @@ void TDeviceDefenceForm::setTabOrder()
         QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 }
 
-void TDeviceDefenceForm::setHints()
+void DeviceDialog::setHints()
 {
     SetHint(AVRadioButton, QStringLiteral("Переключатель на выбор автоматического выключателя"));
     SetHint(TokAVnomComboBox, QStringLiteral("Введите номинальный ток выключателя"));
@@ -219,7 +219,7 @@ void TDeviceDefenceForm::setHints()
     InstallHintTracking(this, StatusBar1);
 }
 
-void TDeviceDefenceForm::setHelpContexts()
+void DeviceDialog::setHelpContexts()
 {
     SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
     SetHelpContext(this, kHelpContext);
@@ -230,31 +230,31 @@ void TDeviceDefenceForm::setHelpContexts()
     InstallHelpKey(this);
 }
 
-void TDeviceDefenceForm::createConnections()
+void DeviceDialog::createConnections()
 {
     connect(AVRadioButton, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
-            Guarded([this] { AVRadioButtonClick(); });
+            Guarded([this] { chooseBreaker(); });
     });
     connect(PPRadioButton, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
-            Guarded([this] { PPRadioButtonClick(); });
+            Guarded([this] { chooseFuse(); });
     });
-    connect(TokNRCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { TokNRCheckBoxClick(); }); });
+    connect(TokNRCheckBox, &QCheckBox::toggled, this, [this] { Guarded([this] { toggleGivenRelease(); }); });
     // Connected after the lists were filled: the program's own filling at start is no change
     // by the user. Picking an item or typing changes the edit text; picking the item that the
     // text already shows changes nothing.
     connect(TypePPComboBox, &QComboBox::editTextChanged, this,
-            [this] { Guarded([this] { TypePPComboBoxChange(); }); });
-    connect(OKDDBitBtn, &QPushButton::clicked, this, [this] { Guarded([this] { OKDDBitBtnClick(); }); });
+            [this] { Guarded([this] { fuseTypeChanged(); }); });
+    connect(OKDDBitBtn, &QPushButton::clicked, this, [this] { Guarded([this] { confirmDevice(); }); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
-        Guarded([this] { BitBtn3Click(); });
+        Guarded([this] { resetDevice(); });
         done(ResultNo);
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(ResultCancel); });
 }
 
-void TDeviceDefenceForm::keyPressEvent(QKeyEvent* event)
+void DeviceDialog::keyPressEvent(QKeyEvent* event)
 {
     // No button is the default or the cancel button: Enter presses only a focused button and
     // Esc presses nothing (the close box still closes the dialog).
@@ -274,25 +274,25 @@ void TDeviceDefenceForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TDeviceDefenceForm::showEvent(QShowEvent* event)
+void DeviceDialog::showEvent(QShowEvent* event)
 {
     CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 
-void TDeviceDefenceForm::reject()
+void DeviceDialog::reject()
 {
     done(ResultCancel);
 }
 
-void TDeviceDefenceForm::setBreakerGroupEnabled(bool enabled)
+void DeviceDialog::setBreakerGroupEnabled(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label15, Label3, Label4, Label5, Label6, Label7,
                                                       TokAVnomComboBox, TokNRComboBox, KZAVComboBox, TokNRCheckBox})
         w->setEnabled(enabled);
 }
 
-void TDeviceDefenceForm::setFuseGroupEnabled(bool enabled)
+void DeviceDialog::setFuseGroupEnabled(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label8, Label9, Label10, Label11, Label12, Label13,
                                                       Label14, TypePPComboBox, TimePPComboBox, TokPPComboBox,
@@ -300,19 +300,19 @@ void TDeviceDefenceForm::setFuseGroupEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
-void TDeviceDefenceForm::AVRadioButtonClick()
+void DeviceDialog::chooseBreaker()
 {
     setFuseGroupEnabled(false);
     setBreakerGroupEnabled(true);
 }
 
-void TDeviceDefenceForm::PPRadioButtonClick()
+void DeviceDialog::chooseFuse()
 {
     setBreakerGroupEnabled(false);
     setFuseGroupEnabled(true);
 }
 
-void TDeviceDefenceForm::TokNRCheckBoxClick()
+void DeviceDialog::toggleGivenRelease()
 {
     if (TokNRCheckBox->isChecked())
         FillList(TokNRComboBox, {}, QString());  // the user types the release current, A
@@ -320,7 +320,7 @@ void TDeviceDefenceForm::TokNRCheckBoxClick()
         FillList(TokNRComboBox, ReleaseMultiples(), kMultipleC);
 }
 
-void TDeviceDefenceForm::TypePPComboBoxChange()
+void DeviceDialog::fuseTypeChanged()
 {
     const QString type = TypePPComboBox->currentText();
     if (type == QStringLiteral("НПН")) {
@@ -336,7 +336,7 @@ void TDeviceDefenceForm::TypePPComboBoxChange()
     }
 }
 
-DeviceInput TDeviceDefenceForm::GatherInput() const
+DeviceInput DeviceDialog::GatherInput() const
 {
     DeviceInput input;
     input.AVSelected = AVRadioButton->isChecked();
@@ -351,28 +351,28 @@ DeviceInput TDeviceDefenceForm::GatherInput() const
     return input;
 }
 
-void TDeviceDefenceForm::showDeviceTexts()
+void DeviceDialog::showDeviceTexts()
 {
-    if (!ResultForm)
+    if (!resultsWindow)
         return;
     const CalcRecord& record = Calc();
-    ResultForm->SetTypeDD(FromUtf8(record.TypeDDText));
-    ResultForm->SetToknom(FromUtf8(record.ToknomText));
-    ResultForm->SetKZ(FromUtf8(record.KZText));
-    ResultForm->SetTokSR(FromUtf8(record.TokSRText));
-    ResultForm->SetTimeSR(FromUtf8(record.TimeSRText));
+    resultsWindow->SetTypeDD(FromUtf8(record.TypeDDText));
+    resultsWindow->SetToknom(FromUtf8(record.ToknomText));
+    resultsWindow->SetKZ(FromUtf8(record.KZText));
+    resultsWindow->SetTokSR(FromUtf8(record.TokSRText));
+    resultsWindow->SetTimeSR(FromUtf8(record.TimeSRText));
 }
 
-void TDeviceDefenceForm::showStatus()
+void DeviceDialog::showStatus()
 {
     const QString status = FromUtf8(Calc().StatusDDText);
-    if (MainForm)
-        MainForm->SetStatusDD(status);
-    if (ResultForm)
-        ResultForm->SetStatusDD(status);
+    if (mainWindow)
+        mainWindow->SetStatusDD(status);
+    if (resultsWindow)
+        resultsWindow->SetStatusDD(status);
 }
 
-void TDeviceDefenceForm::OKDDBitBtnClick()
+void DeviceDialog::confirmDevice()
 {
     const DeviceInput input = GatherInput();
     bool ok = false;
@@ -391,7 +391,7 @@ void TDeviceDefenceForm::OKDDBitBtnClick()
     done(ResultOk);
 }
 
-void TDeviceDefenceForm::BitBtn3Click()
+void DeviceDialog::resetDevice()
 {
     ResetDeviceDefence(Calc());
     showDeviceTexts();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The protective device dialog: a circuit breaker or a fuse, its trip current ("Да") and its
-// reset ("Сброс"). The window only gathers texts and shows what the device unit produced.
+// reset ("Сброс"). The window only gathers texts and shows what the protective device's operations produced.
 #pragma once
 #include <QDialog>
 #include <QStringList>
@@ -16,10 +16,10 @@ namespace zomir {
 
 struct DeviceInput;
 
-class TDeviceDefenceForm : public QDialog {
+class DeviceDialog : public QDialog {
     Q_OBJECT
 public:
-    TDeviceDefenceForm();
+    DeviceDialog();
 
     // Modal results of the buttons that close the dialog.
     static constexpr int ResultOk = 1;
@@ -30,12 +30,12 @@ public:
     DeviceInput GatherInput() const;
 
     // Event handlers, named after their control and event.
-    void AVRadioButtonClick();
-    void PPRadioButtonClick();
-    void TokNRCheckBoxClick();
-    void TypePPComboBoxChange();
-    void OKDDBitBtnClick();
-    void BitBtn3Click();
+    void chooseBreaker();
+    void chooseFuse();
+    void toggleGivenRelease();
+    void fuseTypeChanged();
+    void confirmDevice();
+    void resetDevice();
 
     // The close box closes like "Отмена".
     void reject() override;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/Look.h"
+#include "Look.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -83,6 +83,13 @@ QFrame* MakeSeparator(QWidget* parent, int x, int y, int width)
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(x, y, width, 2);
     return line;
+}
+
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    return font;
 }
 
 } // namespace zomir

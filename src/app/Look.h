@@ -29,6 +29,10 @@ QFont MakeFont(const FontSpec& fontSpec);
 
 inline const FontSpec kWindowFont{"MS Sans Serif", 8};
 
+// "MS Sans Serif" 8 pt. Where the system lacks it, Liberation Sans (Arial's metrics) stands in,
+// not the wider default sans serif, so that the texts fit the places laid out for them.
+QFont WindowFont();
+
 void SetTextColor(QWidget* widget, const QColor& color);
 
 // A static caption at a fixed place, sized to its text.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/MainForm.h"
+#include "MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,20 +13,20 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-#include "calc/MainUnit.h"
+#include "AboutDialog.h"
+#include "calc/ShortCircuit.h"
 #include "common/NumberText.h"
-#include "device/DeviceDefenceForm.h"
-#include "device/DeviceDefenceUnit.h"
+#include "device/ProtectiveDevice.h"
+#include "DeviceDialog.h"
+#include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
-#include "report/AskNumberForm.h"
-#include "report/ReportForm.h"
-#include "ui/AboutProgramForm.h"
-#include "ui/Look.h"
-#include "ui/Program.h"
-#include "ui/ResultForm.h"
+#include "PointNameDialog.h"
+#include "Program.h"
+#include "ReportWindow.h"
+#include "ResultsWindow.h"
 
 namespace zomir {
 
@@ -145,9 +145,9 @@ void CenteredCaptions(QWidget* parent, const QStringList& lines, int centreX, in
 
 } // namespace
 
-TMainForm::TMainForm()
+MainWindow::MainWindow()
 {
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Зомир 2.1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -184,7 +184,7 @@ TMainForm::TMainForm()
     CenterOnScreen(this);
 }
 
-void TMainForm::createMenus()
+void MainWindow::createMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
@@ -200,7 +200,7 @@ void TMainForm::createMenus()
     ResultMenu->setEnabled(false);
 }
 
-void TMainForm::createTopStrip(QWidget* client)
+void MainWindow::createTopStrip(QWidget* client)
 {
     MakeBevel(client, QRect(376, 4, 368, 34), false);
     MakeCaption(client, QStringLiteral("Номинальное напряжение питающей сети:"), 388, 12, kCaptionFont, kMaroon);
@@ -210,7 +210,7 @@ void TMainForm::createTopStrip(QWidget* client)
     voltage->setAlignment(Qt::AlignCenter);
 }
 
-void TMainForm::createTransformerFrame(QWidget* client)
+void MainWindow::createTransformerFrame(QWidget* client)
 {
     MakeBevel(client, QRect(8, 44, 128, 276), false);
     CenteredCaptions(client, {QStringLiteral("Трансформатор")}, 72, 52, kHeadingFont, Qt::black);
@@ -230,7 +230,7 @@ void TMainForm::createTransformerFrame(QWidget* client)
     MakeCaption(client, QStringLiteral("~ 400/230 В"), 16, 286, {"Times New Roman", 10, true}, kMaroon);
 }
 
-void TMainForm::createLineGrid(QWidget* client)
+void MainWindow::createLineGrid(QWidget* client)
 {
     MakeBevel(client, QRect(140, 44, 604, 276), false);
     CenteredCaptions(client, {QStringLiteral("Схема электроснабжения")}, 442, 50, kHeadingFont, Qt::black);
@@ -279,7 +279,7 @@ void TMainForm::createLineGrid(QWidget* client)
     }
 }
 
-void TMainForm::createArcFrame(QWidget* client)
+void MainWindow::createArcFrame(QWidget* client)
 {
     MakeBevel(client, QRect(8, 324, 736, 32), false);
     MakeCaption(client,
@@ -290,7 +290,7 @@ void TMainForm::createArcFrame(QWidget* client)
                         QStringLiteral("Введите переходное сопротивление контактов в диапазоне 0..40 мОм"), kArcTopic);
 }
 
-void TMainForm::createDeviceGroup(QWidget* client)
+void MainWindow::createDeviceGroup(QWidget* client)
 {
     auto* group = new QGroupBox(QStringLiteral("Аппарат защиты"), client);
     group->setObjectName(QStringLiteral("DDGroupBox"));
@@ -302,7 +302,7 @@ void TMainForm::createDeviceGroup(QWidget* client)
                           QStringLiteral("Выбор аппарата защиты линии"));
 }
 
-void TMainForm::createResultPanel(QWidget* client)
+void MainWindow::createResultPanel(QWidget* client)
 {
     QFrame* panel = MakeWhitePanel(client, QRect(8, 418, 736, 38));
     panel->setObjectName(QStringLiteral("ResultPanel"));
@@ -313,7 +313,7 @@ void TMainForm::createResultPanel(QWidget* client)
     SetHint(IokzLabel, QStringLiteral("Строка вывода результатов расчета"));
 }
 
-void TMainForm::createButtons(QWidget* client)
+void MainWindow::createButtons(QWidget* client)
 {
     AddToReportButton = MakeButton(client, "AddToReportButton", QStringLiteral("Добавить в отчет..."),
                                    QRect(8, 466, 150, 33), QStringLiteral("Добавление результатов в отчет"));
@@ -325,7 +325,7 @@ void TMainForm::createButtons(QWidget* client)
                          QStringLiteral("Выход из программы"));
 }
 
-void TMainForm::createStatusBar()
+void MainWindow::createStatusBar()
 {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -336,7 +336,7 @@ void TMainForm::createStatusBar()
     StatusBar1->setToolTip(QStringLiteral("Строка помощи"));
 }
 
-void TMainForm::setKeyboardOrder()
+void MainWindow::setKeyboardOrder()
 {
     QList<QWidget*> order{TransPowerComboBox, WindKindComboBox};
     for (int i = 0; i < kSegmentCount; ++i)
@@ -348,19 +348,19 @@ void TMainForm::setKeyboardOrder()
     TransPowerComboBox->setFocus();
 }
 
-void TMainForm::connectHandlers()
+void MainWindow::connectHandlers()
 {
-    connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClick);
-    connect(ResultMenu, &QAction::triggered, this, &TMainForm::ResultMenuClick);
-    connect(ReportMenu, &QAction::triggered, this, &TMainForm::ReportMenuClick);
-    connect(HelpMenu, &QAction::triggered, this, &TMainForm::HelpMenuClick);
-    connect(AboutMenu, &QAction::triggered, this, &TMainForm::AboutMenuClick);
-    connect(DDButton, &QPushButton::clicked, this, &TMainForm::DDButtonClick);
-    connect(AddToReportButton, &QPushButton::clicked, this, &TMainForm::AddToReportButtonClick);
+    connect(StartButton, &QPushButton::clicked, this, &MainWindow::calculate);
+    connect(ResultMenu, &QAction::triggered, this, &MainWindow::showResults);
+    connect(ReportMenu, &QAction::triggered, this, &MainWindow::showReport);
+    connect(HelpMenu, &QAction::triggered, this, &MainWindow::showHelpContents);
+    connect(AboutMenu, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(DDButton, &QPushButton::clicked, this, &MainWindow::editDevice);
+    connect(AddToReportButton, &QPushButton::clicked, this, &MainWindow::addToReport);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     // The program ends with its main window, whatever else is open (the help viewer).
@@ -368,12 +368,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
-void TMainForm::SetStatusDD(const QString& text)
+void MainWindow::SetStatusDD(const QString& text)
 {
     StatusDDLabel->setText(text);
 }
 
-CircuitInput TMainForm::ReadCircuitInput() const
+CircuitInput MainWindow::ReadCircuitInput() const
 {
     CircuitInput input;
     input.TransPowerText = Text(TransPowerComboBox);
@@ -390,7 +390,7 @@ CircuitInput TMainForm::ReadCircuitInput() const
     return input;
 }
 
-void TMainForm::StartButtonClick()
+void MainWindow::calculate()
 {
     Guarded([this] {
         AddToReportButton->setEnabled(false);
@@ -418,27 +418,27 @@ void TMainForm::StartButtonClick()
         AlertDeviceDefence(record);
         const QString status = QString::fromStdString(record.StatusDDText);
         SetStatusDD(status);
-        ResultForm->SetStatusDD(status);
-        ResultForm->SetTimeSR(QString::fromStdString(record.TimeSRText));
+        resultsWindow->SetStatusDD(status);
+        resultsWindow->SetTimeSR(QString::fromStdString(record.TimeSRText));
 
-        ResultForm->ShowCalculation(record, QString::fromStdString(input.TransPowerText),
+        resultsWindow->ShowCalculation(record, QString::fromStdString(input.TransPowerText),
                                     QString::fromStdString(input.WindKindText), resultLine, format);
         ResultMenu->setEnabled(true);
         AddToReportButton->setEnabled(true);
     });
 }
 
-void TMainForm::ResultMenuClick()
+void MainWindow::showResults()
 {
-    Guarded([] { ResultForm->exec(); });
+    Guarded([] { resultsWindow->exec(); });
 }
 
-void TMainForm::ReportMenuClick()
+void MainWindow::showReport()
 {
-    Guarded([] { ReportForm->exec(); });
+    Guarded([] { reportWindow->exec(); });
 }
 
-void TMainForm::HelpMenuClick()
+void MainWindow::showHelpContents()
 {
     Guarded([this] {
         SetApplicationHelpFile(QStringLiteral("help 2.0.hlp"));
@@ -447,19 +447,19 @@ void TMainForm::HelpMenuClick()
     });
 }
 
-void TMainForm::AboutMenuClick()
+void MainWindow::showAbout()
 {
-    Guarded([] { AboutProgramForm->exec(); });
+    Guarded([] { aboutDialog->exec(); });
 }
 
-void TMainForm::DDButtonClick()
+void MainWindow::editDevice()
 {
-    Guarded([] { DeviceDefenceForm->exec(); });
+    Guarded([] { deviceDialog->exec(); });
 }
 
-void TMainForm::AddToReportButtonClick()
+void MainWindow::addToReport()
 {
-    Guarded([] { AskNumberForm->exec(); });
+    Guarded([] { pointNameDialog->exec(); });
 }
 
 } // namespace zomir

@@ -17,10 +17,10 @@ class QWidget;
 
 namespace zomir {
 
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TMainForm();
+    MainWindow();
 
     // The protective device's status line (StatusDDLabel).
     void SetStatusDD(const QString& text);
@@ -29,13 +29,13 @@ public:
     CircuitInput ReadCircuitInput() const;
 
     // Handlers, each run inside the platform's guard.
-    void StartButtonClick();
-    void ResultMenuClick();
-    void ReportMenuClick();
-    void HelpMenuClick();
-    void AboutMenuClick();
-    void DDButtonClick();
-    void AddToReportButtonClick();
+    void calculate();
+    void showResults();
+    void showReport();
+    void showHelpContents();
+    void showAbout();
+    void editDevice();
+    void addToReport();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

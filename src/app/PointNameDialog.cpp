@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "report/AskNumberForm.h"
+#include "PointNameDialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Glyphs.h"
+#include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
-#include "report/AskNumberUnit.h"
-#include "report/ReportForm.h"
-#include "ui/Program.h"
+#include "Program.h"
+#include "report/ReportPoint.h"
+#include "ReportWindow.h"
 
 namespace zomir {
 
@@ -25,9 +27,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
 }
 } // namespace
 
-TAskNumberForm::TAskNumberForm()
+PointNameDialog::PointNameDialog()
 {
-    setObjectName(QStringLiteral("AskNumberForm"));
+    setObjectName(QStringLiteral("pointNameDialog"));
     setWindowTitle(QStringLiteral("Запрос номера точки ОКЗ"));
     setFont(WindowFont());
     setFixedSize(334, 136);
@@ -54,7 +56,7 @@ TAskNumberForm::TAskNumberForm()
     setTabOrder(NumberEdit, OKButton);
     setTabOrder(OKButton, CancelBitBtn);
 
-    connect(OKButton, &QPushButton::clicked, this, &TAskNumberForm::OKButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &PointNameDialog::addPoint);
     // The cancel button: Esc presses it too (QDialog rejects on Esc).
     connect(CancelBitBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -64,16 +66,16 @@ TAskNumberForm::TAskNumberForm()
     InstallHelpKey(this);
 }
 
-void TAskNumberForm::OKButtonClick()
+void PointNameDialog::addPoint()
 {
     Guarded([&] {
-        if (AddReportPoint(ReportForm->Model(), NumberEdit->text().toStdString(), Calc(), CurrentNumberFormat(),
+        if (AddReportPoint(reportWindow->Model(), NumberEdit->text().toStdString(), Calc(), CurrentNumberFormat(),
                            Messages()))
             accept();
     });
 }
 
-void TAskNumberForm::keyPressEvent(QKeyEvent* event)
+void PointNameDialog::keyPressEvent(QKeyEvent* event)
 {
     // Neither button is the default one, so Enter in the name field presses nothing; Enter on
     // a focused button presses that button, as Space does.
@@ -88,7 +90,7 @@ void TAskNumberForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TAskNumberForm::showEvent(QShowEvent* event)
+void PointNameDialog::showEvent(QShowEvent* event)
 {
     CenterOnScreen(this);
     NumberEdit->setFocus();

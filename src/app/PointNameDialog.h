@@ -9,16 +9,16 @@ class QPushButton;
 
 namespace zomir {
 
-class TAskNumberForm : public QDialog {
+class PointNameDialog : public QDialog {
     Q_OBJECT
 public:
-    TAskNumberForm();
+    PointNameDialog();
 
     QLineEdit* NumberEdit = nullptr;
     QPushButton* OKButton = nullptr;
     QPushButton* CancelBitBtn = nullptr;
 
-    void OKButtonClick();
+    void addPoint();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "ui/Program.h"
+#include "Program.h"
 
 #include <QtGlobal>
 
-#include "device/DeviceDefenceForm.h"
+#include "AboutDialog.h"
+#include "DeleteAllDialog.h"
+#include "DeviceDialog.h"
+#include "MainWindow.h"
 #include "platform/Locale.h"
-#include "report/AskNumberForm.h"
-#include "report/DeleteAllReportForm.h"
-#include "report/ReportForm.h"
-#include "ui/AboutProgramForm.h"
-#include "ui/MainForm.h"
-#include "ui/ResultForm.h"
+#include "PointNameDialog.h"
+#include "ReportWindow.h"
+#include "ResultsWindow.h"
 
 // The window resources live in the static zomir_ui library; registering them here keeps the
 // linker from dropping them.
@@ -21,13 +21,13 @@ static void RegisterWindowResources()
 
 namespace zomir {
 
-TMainForm* MainForm = nullptr;
-TResultForm* ResultForm = nullptr;
-TDeviceDefenceForm* DeviceDefenceForm = nullptr;
-TAskNumberForm* AskNumberForm = nullptr;
-TReportForm* ReportForm = nullptr;
-TDeleteAllReportForm* DeleteAllReportForm = nullptr;
-TAboutProgramForm* AboutProgramForm = nullptr;
+MainWindow* mainWindow = nullptr;
+ResultsWindow* resultsWindow = nullptr;
+DeviceDialog* deviceDialog = nullptr;
+PointNameDialog* pointNameDialog = nullptr;
+ReportWindow* reportWindow = nullptr;
+DeleteAllDialog* deleteAllDialog = nullptr;
+AboutDialog* aboutDialog = nullptr;
 
 namespace {
 CalcRecord record;
@@ -38,42 +38,42 @@ CalcRecord& Calc()
     return record;
 }
 
-void CreateForms()
+void CreateWindows()
 {
     RegisterWindowResources();
     record = CalcRecord{};
-    MainForm = new TMainForm;
-    ResultForm = new TResultForm;
-    DeviceDefenceForm = new TDeviceDefenceForm;
-    AskNumberForm = new TAskNumberForm;
-    ReportForm = new TReportForm;
-    DeleteAllReportForm = new TDeleteAllReportForm;
-    AboutProgramForm = new TAboutProgramForm;
+    mainWindow = new MainWindow;
+    resultsWindow = new ResultsWindow;
+    deviceDialog = new DeviceDialog;
+    pointNameDialog = new PointNameDialog;
+    reportWindow = new ReportWindow;
+    deleteAllDialog = new DeleteAllDialog;
+    aboutDialog = new AboutDialog;
 }
 
-void DestroyForms()
+void DestroyWindows()
 {
-    delete AboutProgramForm;
-    delete DeleteAllReportForm;
-    delete ReportForm;
-    delete AskNumberForm;
-    delete DeviceDefenceForm;
-    delete ResultForm;
-    delete MainForm;
-    AboutProgramForm = nullptr;
-    DeleteAllReportForm = nullptr;
-    ReportForm = nullptr;
-    AskNumberForm = nullptr;
-    DeviceDefenceForm = nullptr;
-    ResultForm = nullptr;
-    MainForm = nullptr;
+    delete aboutDialog;
+    delete deleteAllDialog;
+    delete reportWindow;
+    delete pointNameDialog;
+    delete deviceDialog;
+    delete resultsWindow;
+    delete mainWindow;
+    aboutDialog = nullptr;
+    deleteAllDialog = nullptr;
+    reportWindow = nullptr;
+    pointNameDialog = nullptr;
+    deviceDialog = nullptr;
+    resultsWindow = nullptr;
+    mainWindow = nullptr;
 }
 
 void StartProgram()
 {
     InstallRegionalSettingsHook();
-    CreateForms();
-    MainForm->show();
+    CreateWindows();
+    mainWindow->show();
 }
 
 } // namespace zomir

@@ -6,28 +6,28 @@
 
 namespace zomir {
 
-class TMainForm;
-class TResultForm;
-class TDeviceDefenceForm;
-class TAskNumberForm;
-class TReportForm;
-class TDeleteAllReportForm;
-class TAboutProgramForm;
+class MainWindow;
+class ResultsWindow;
+class DeviceDialog;
+class PointNameDialog;
+class ReportWindow;
+class DeleteAllDialog;
+class AboutDialog;
 
-extern TMainForm* MainForm;
-extern TResultForm* ResultForm;
-extern TDeviceDefenceForm* DeviceDefenceForm;
-extern TAskNumberForm* AskNumberForm;
-extern TReportForm* ReportForm;
-extern TDeleteAllReportForm* DeleteAllReportForm;
-extern TAboutProgramForm* AboutProgramForm;
+extern MainWindow* mainWindow;
+extern ResultsWindow* resultsWindow;
+extern DeviceDialog* deviceDialog;
+extern PointNameDialog* pointNameDialog;
+extern ReportWindow* reportWindow;
+extern DeleteAllDialog* deleteAllDialog;
+extern AboutDialog* aboutDialog;
 
 // The record of the last calculation and of the protective device.
 CalcRecord& Calc();
 
 // Creates the seven windows in order (the main window first) with a fresh record.
-void CreateForms();
-void DestroyForms();
+void CreateWindows();
+void DestroyWindows();
 
 // Everything before the event loop, once the application object exists: the regional
 // settings and their change hook, the windows, the main window shown.

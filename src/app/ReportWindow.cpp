@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "report/ReportForm.h"
+#include "ReportWindow.h"
 
-#include <QAbstractTableModel>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
@@ -9,52 +8,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 
+#include "DeleteAllDialog.h"
+#include "export/SpreadsheetExport.h"
+#include "Glyphs.h"
+#include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
-#include "report/DeleteAllReportForm.h"
+#include "Program.h"
 #include "report/ReportFile.h"
-#include "report/ToExcelUnit.h"
-#include "ui/Program.h"
+#include "ReportGridModel.h"
 
 namespace zomir {
-
-// The grid's view of the report table: text cells, no headers, nothing editable.
-class ReportGridModel : public QAbstractTableModel {
-public:
-    explicit ReportGridModel(const ReportModel& model, QObject* parent) : QAbstractTableModel(parent), model_(model) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : model_.Table().RowCount();
-    }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kReportCols; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return QString::fromStdString(model_.Table().Cell(index.column(), index.row()));
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-    void Refresh()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    const ReportModel& model_;
-};
 
 namespace {
 
@@ -118,68 +88,20 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, Glyph glyph, int
     return button;
 }
 
-QPixmap DrawGlyph(Glyph glyph)
-{
-    const bool arrow = glyph == Glyph::ArrowUp || glyph == Glyph::ArrowDown;
-    QPixmap pixmap(arrow ? QSize(15, 22) : QSize(16, 16));
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    switch (glyph) {
-    case Glyph::CheckMark:
-        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
-        break;
-    case Glyph::Cross:
-        p.setPen(QPen(QColor(0xD0, 0x00, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-        break;
-    case Glyph::ArrowUp:
-    case Glyph::ArrowDown: {
-        // A broad head over a shaft, pointing up; the down arrow is its mirror image.
-        QPolygonF shape({QPointF(7.5, 1), QPointF(14, 9), QPointF(10.5, 9), QPointF(10.5, 21), QPointF(4.5, 21),
-                         QPointF(4.5, 9), QPointF(1, 9)});
-        if (glyph == Glyph::ArrowDown)
-            for (QPointF& point : shape)
-                point.setY(22 - point.y());
-        p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
-        p.setBrush(QColor(0xFF, 0xE0, 0x00));
-        p.drawPolygon(shape);
-        break;
-    }
-    }
-    return pixmap;
-}
-
 } // namespace
 
-QFont WindowFont()
+ReportWindow::ReportWindow()
 {
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    return font;
-}
-
-QIcon GlyphIcon(Glyph glyph)
-{
-    QIcon icon(DrawGlyph(glyph));
-    // Disabled buttons keep the colours of their picture greyed by the style.
-    return icon;
-}
-
-TReportForm::TReportForm()
-{
-    setObjectName(QStringLiteral("ReportForm"));
+    setObjectName(QStringLiteral("reportWindow"));
     setWindowTitle(QStringLiteral("Отчет"));
     setFont(WindowFont());
     setFixedSize(kClientWidth, kClientHeight);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    CreateLabels();
-    CreateGrid();
-    CreateButtons();
-    CreateConnections();
+    createLabels();
+    createGrid();
+    createButtons();
+    createConnections();
 
     saveDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Save, "SaveDialog");
     openDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Open, "OpenDialog");
@@ -189,9 +111,9 @@ TReportForm::TReportForm()
     InstallHelpKey(this);
 }
 
-TReportForm::~TReportForm() = default;
+ReportWindow::~ReportWindow() = default;
 
-void TReportForm::CreateLabels()
+void ReportWindow::createLabels()
 {
     for (const ColumnHeading& heading : kHeadings) {
         QLabel* name = MakeLabel(this, heading.name, heading.nameX, 8);
@@ -201,7 +123,7 @@ void TReportForm::CreateLabels()
     }
 }
 
-void TReportForm::CreateGrid()
+void ReportWindow::createGrid()
 {
     ReportStringGrid = new QTableView(this);
     ReportStringGrid->setObjectName(QStringLiteral("ReportStringGrid"));
@@ -238,10 +160,10 @@ void TReportForm::CreateGrid()
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     ReportStringGrid->setPalette(palette);
     ReportStringGrid->viewport()->installEventFilter(this);
-    ShowCurrentRow();
+    showCurrentRow();
 }
 
-void TReportForm::CreateButtons()
+void ReportWindow::createButtons()
 {
     UpSpeedButton = MakeSpeedButton(this, "UpSpeedButton", Glyph::ArrowUp, 144,
                                     "Перемещение строки в списке на одну позицию вверх");
@@ -278,15 +200,15 @@ void TReportForm::CreateButtons()
     setTabOrder(CloseReportBitBtn, ToExcelButton);
 }
 
-void TReportForm::CreateConnections()
+void ReportWindow::createConnections()
 {
-    connect(DeleteReportButton, &QPushButton::clicked, this, &TReportForm::DeleteReportButtonClick);
-    connect(DeleteAllButton, &QPushButton::clicked, this, &TReportForm::DeleteAllButtonClick);
-    connect(UpSpeedButton, &QToolButton::clicked, this, &TReportForm::UpSpeedButtonClick);
-    connect(DownSpeedButton, &QToolButton::clicked, this, &TReportForm::DownSpeedButtonClick);
-    connect(WriteFileButton, &QPushButton::clicked, this, &TReportForm::WriteFileButtonClick);
-    connect(LoadFileButton, &QPushButton::clicked, this, &TReportForm::LoadFileButtonClick);
-    connect(ToExcelButton, &QPushButton::clicked, this, &TReportForm::ToExcelButtonClick);
+    connect(DeleteReportButton, &QPushButton::clicked, this, &ReportWindow::deleteRow);
+    connect(DeleteAllButton, &QPushButton::clicked, this, &ReportWindow::deleteAll);
+    connect(UpSpeedButton, &QToolButton::clicked, this, &ReportWindow::moveRowUp);
+    connect(DownSpeedButton, &QToolButton::clicked, this, &ReportWindow::moveRowDown);
+    connect(WriteFileButton, &QPushButton::clicked, this, &ReportWindow::saveReport);
+    connect(LoadFileButton, &QPushButton::clicked, this, &ReportWindow::loadReport);
+    connect(ToExcelButton, &QPushButton::clicked, this, &ReportWindow::exportReport);
     connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
@@ -297,18 +219,18 @@ void TReportForm::CreateConnections()
                 Guarded([&] { model_.SelectCell(current.column(), current.row()); });
             });
     model_.OnTableChanged = [this] { TableChanged(); };
-    model_.OnCurrentRowChanged = [this](int) { ShowCurrentRow(); };
+    model_.OnCurrentRowChanged = [this](int) { showCurrentRow(); };
 }
 
-void TReportForm::TableChanged()
+void ReportWindow::TableChanged()
 {
     syncing_ = true;
     gridModel_->Refresh();
     syncing_ = false;
-    ShowCurrentRow();
+    showCurrentRow();
 }
 
-void TReportForm::ShowCurrentRow()
+void ReportWindow::showCurrentRow()
 {
     const QModelIndex index = gridModel_->index(model_.CurrentRow(), 0);
     if (!index.isValid())
@@ -320,7 +242,7 @@ void TReportForm::ShowCurrentRow()
     syncing_ = false;
 }
 
-bool TReportForm::eventFilter(QObject* watched, QEvent* event)
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // ReportStringGridMouseUp: the grid's viewport keeps the mouse while a button is down, so a
     // release after a drag out of the grid arrives here too, outside every cell.
@@ -338,7 +260,7 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TReportForm::keyPressEvent(QKeyEvent* event)
+void ReportWindow::keyPressEvent(QKeyEvent* event)
 {
     // The window has no cancel button: Esc does not close it.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -348,43 +270,43 @@ void TReportForm::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TReportForm::showEvent(QShowEvent* event)
+void ReportWindow::showEvent(QShowEvent* event)
 {
     CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 
-void TReportForm::DeleteReportButtonClick()
+void ReportWindow::deleteRow()
 {
     Guarded([&] { DeleteReportRow(model_, Messages()); });
 }
 
-void TReportForm::DeleteAllButtonClick()
+void ReportWindow::deleteAll()
 {
-    Guarded([&] { DeleteAllReportForm->exec(); });
+    Guarded([&] { deleteAllDialog->exec(); });
 }
 
-void TReportForm::UpSpeedButtonClick()
+void ReportWindow::moveRowUp()
 {
     Guarded([&] { MoveReportRowUp(model_); });
 }
 
-void TReportForm::DownSpeedButtonClick()
+void ReportWindow::moveRowDown()
 {
     Guarded([&] { MoveReportRowDown(model_); });
 }
 
-void TReportForm::WriteFileButtonClick()
+void ReportWindow::saveReport()
 {
     Guarded([&] { WriteReportFile(model_.Table(), ReportFileDialog(FileDialogRole::Save, *saveDialog_), Messages()); });
 }
 
-void TReportForm::LoadFileButtonClick()
+void ReportWindow::loadReport()
 {
     Guarded([&] { LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages()); });
 }
 
-void TReportForm::ToExcelButtonClick()
+void ReportWindow::exportReport()
 {
     Guarded([&] { ExportReportToExcel(model_.Table(), Messages()); });
 }

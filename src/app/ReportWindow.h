@@ -3,12 +3,10 @@
 // export it. The table and its selection live in a ReportModel; the grid only shows them.
 #pragma once
 #include <QDialog>
-#include <QFont>
-#include <QIcon>
 #include <memory>
 
 #include "platform/FileDialogs.h"
-#include "report/ReportUnit.h"
+#include "report/ReportModel.h"
 
 class QFileDialog;
 class QPushButton;
@@ -20,19 +18,11 @@ namespace zomir {
 
 class ReportGridModel;
 
-// The pictures of the report's buttons, drawn by the program.
-enum class Glyph { CheckMark, Cross, ArrowUp, ArrowDown };
-QIcon GlyphIcon(Glyph glyph);
-
-// "MS Sans Serif" 8 pt. Where the system lacks it, Liberation Sans (Arial's metrics) stands in,
-// not the wider default sans serif, so that the texts fit the places laid out for them.
-QFont WindowFont();
-
-class TReportForm : public QDialog {
+class ReportWindow : public QDialog {
     Q_OBJECT
 public:
-    TReportForm();
-    ~TReportForm() override;
+    ReportWindow();
+    ~ReportWindow() override;
 
     // The report: what the point-name dialog appends to, what the export reads.
     ReportModel& Model() { return model_; }
@@ -49,13 +39,13 @@ public:
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
-    void DeleteReportButtonClick();
-    void DeleteAllButtonClick();
-    void UpSpeedButtonClick();
-    void DownSpeedButtonClick();
-    void WriteFileButtonClick();
-    void LoadFileButtonClick();
-    void ToExcelButtonClick();
+    void deleteRow();
+    void deleteAll();
+    void moveRowUp();
+    void moveRowDown();
+    void saveReport();
+    void loadReport();
+    void exportReport();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,12 +53,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreateLabels();
-    void CreateGrid();
-    void CreateButtons();
-    void CreateConnections();
+    void createLabels();
+    void createGrid();
+    void createButtons();
+    void createConnections();
     // Shows the model's current row in the grid without raising the select-cell event again.
-    void ShowCurrentRow();
+    void showCurrentRow();
     void TableChanged();
 
     ReportModel model_;

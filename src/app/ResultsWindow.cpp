@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "ui/ResultForm.h"
+#include "ResultsWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
-#include "ui/Look.h"
 
 namespace zomir {
 
@@ -48,9 +48,9 @@ QWidget* MakePage(QTabWidget* pages, const char* name, const QString& title)
 
 } // namespace
 
-TResultForm::TResultForm()
+ResultsWindow::ResultsWindow()
 {
-    setObjectName(QStringLiteral("ResultForm"));
+    setObjectName(QStringLiteral("resultsWindow"));
     setWindowTitle(QStringLiteral("Результаты расчета"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -79,7 +79,7 @@ TResultForm::TResultForm()
     InstallHelpKey(this);
 }
 
-QWidget* TResultForm::createTransformerPage()
+QWidget* ResultsWindow::createTransformerPage()
 {
     QWidget* page = MakePage(PageControl1, "TransformerTabSheet", QStringLiteral("Трансформатор"));
     const int valueX = 262;
@@ -106,7 +106,7 @@ QWidget* TResultForm::createTransformerPage()
     return page;
 }
 
-QWidget* TResultForm::createLinePage()
+QWidget* ResultsWindow::createLinePage()
 {
     QWidget* page = MakePage(PageControl1, "LineTabSheet", QStringLiteral("Линия"));
     MakeCaption(page, QStringLiteral("Сопротивление линии"), 8, 4, kCaptionFont, kMaroon);
@@ -150,7 +150,7 @@ QWidget* TResultForm::createLinePage()
     return page;
 }
 
-QWidget* TResultForm::createDevicePage()
+QWidget* ResultsWindow::createDevicePage()
 {
     QWidget* page = MakePage(PageControl1, "DeviceTabSheet", QStringLiteral("Аппарат защиты"));
     const QString captions[5] = {QStringLiteral("Тип аппарата защиты:"), QStringLiteral("Номинальный ток:"),
@@ -177,7 +177,7 @@ QWidget* TResultForm::createDevicePage()
     return page;
 }
 
-void TResultForm::createLowerBlock()
+void ResultsWindow::createLowerBlock()
 {
     const int left = 8;
     MakeCaption(this, QStringLiteral("Переходное сопротивление контактов+сопротивление электрической"), left, 250,
@@ -203,7 +203,7 @@ void TResultForm::createLowerBlock()
     IokzrezLabel->setFont(MakeFont(kStatusFont));
 }
 
-void TResultForm::ShowCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
+void ResultsWindow::ShowCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
                                   const QString& resultLine, const NumberFormat& format)
 {
     StLabel->setText(QStringLiteral("Sном=") + transPowerText + QStringLiteral(" кВ*А"));
@@ -227,37 +227,37 @@ void TResultForm::ShowCalculation(const CalcRecord& record, const QString& trans
     IokzrezLabel->setText(resultLine);
 }
 
-void TResultForm::SetTypeDD(const QString& text)
+void ResultsWindow::SetTypeDD(const QString& text)
 {
     TypeDDLabel->setText(text);
 }
 
-void TResultForm::SetToknom(const QString& text)
+void ResultsWindow::SetToknom(const QString& text)
 {
     ToknomLabel->setText(text);
 }
 
-void TResultForm::SetKZ(const QString& text)
+void ResultsWindow::SetKZ(const QString& text)
 {
     KZLabel->setText(text);
 }
 
-void TResultForm::SetTokSR(const QString& text)
+void ResultsWindow::SetTokSR(const QString& text)
 {
     TokSRLabel->setText(text);
 }
 
-void TResultForm::SetTimeSR(const QString& text)
+void ResultsWindow::SetTimeSR(const QString& text)
 {
     TimeSRLabel->setText(text);
 }
 
-void TResultForm::SetStatusDD(const QString& text)
+void ResultsWindow::SetStatusDD(const QString& text)
 {
     StatusDDLabel->setText(text);
 }
 
-void TResultForm::showEvent(QShowEvent* event)
+void ResultsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CenterOnScreen(this);

@@ -15,10 +15,10 @@ class QTabWidget;
 
 namespace zomir {
 
-class TResultForm : public QDialog {
+class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    TResultForm();
+    ResultsWindow();
 
     // Fills the calculation labels after a successful calculation. The device page and the
     // status line are left alone.

@@ -4,13 +4,14 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "FormDriver.h"
-#include "common/Messages.h"
+#include "AboutDialog.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
-#include "ui/AboutProgramForm.h"
-#include "ui/MainForm.h"
-#include "ui/Program.h"
+#include "Program.h"
+#include "WindowDriver.h"
 
 using namespace zomir;
 using namespace zomir::test;
@@ -23,21 +24,21 @@ QStringList Values()
 {
     QStringList values;
     for (const QString& name : kValueFields)
-        values << Child<QLineEdit>(AboutProgramForm, name)->text();
+        values << Child<QLineEdit>(aboutDialog, name)->text();
     return values;
 }
 
 QStringList Captions()
 {
     QStringList captions;
-    for (QLabel* label : AboutProgramForm->findChildren<QLabel*>())
+    for (QLabel* label : aboutDialog->findChildren<QLabel*>())
         captions << label->text();
     return captions;
 }
 
 } // namespace
 
-class AboutProgramFormTest : public QObject {
+class AboutDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,22 +55,22 @@ private:
     RecordingMessages messages;
 };
 
-void AboutProgramFormTest::init()
+void AboutDialogTest::init()
 {
     messages.Clear();
     SetMessages(&messages);
     StartProgram();
 }
 
-void AboutProgramFormTest::cleanup()
+void AboutDialogTest::cleanup()
 {
-    DestroyForms();
+    DestroyWindows();
     SetMessages(nullptr);
 }
 
-void AboutProgramFormTest::contents()
+void AboutDialogTest::contents()
 {
-    QCOMPARE(AboutProgramForm->windowTitle(), QStringLiteral("О программе..."));
+    QCOMPARE(aboutDialog->windowTitle(), QStringLiteral("О программе..."));
     const QStringList captions = Captions();
     for (const QString& caption : {QStringLiteral("Зомир"), QStringLiteral("Версия"), QStringLiteral("Разработчик"),
                                    QStringLiteral("http://"), QStringLiteral("e-mail"), QStringLiteral("тел.")})
@@ -78,18 +79,18 @@ void AboutProgramFormTest::contents()
     for (const QString& value : Values())
         QVERIFY(!value.isEmpty());
     QVERIFY(!Values()[2].contains(QStringLiteral("://")));  // the caption holds the scheme
-    auto* name = AboutProgramForm->findChild<QLabel*>(QStringLiteral("NameLabel"));
+    auto* name = aboutDialog->findChild<QLabel*>(QStringLiteral("NameLabel"));
     QVERIFY(name->font().bold());
     QCOMPARE(name->font().pointSize(), 28);
     QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
-    QCOMPARE(Child<QLineEdit>(AboutProgramForm, "SiteEdit")->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(Child<QLineEdit>(aboutDialog, "SiteEdit")->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
 }
 
-void AboutProgramFormTest::valuesCannotBeChanged()
+void AboutDialogTest::valuesCannotBeChanged()
 {
     const QStringList before = Values();
     for (const QString& name : kValueFields) {
-        auto* edit = Child<QLineEdit>(AboutProgramForm, name);
+        auto* edit = Child<QLineEdit>(aboutDialog, name);
         QVERIFY(edit->isReadOnly());
         QVERIFY(!edit->hasFrame());
         TypeInto(edit, "x");
@@ -98,11 +99,11 @@ void AboutProgramFormTest::valuesCannotBeChanged()
     QCOMPARE(Values(), before);
     // Shown again, it says the same.
     WhenModalOpens([](QWidget*) {});
-    AboutProgramForm->exec();
+    aboutDialog->exec();
     QCOMPARE(Values(), before);
 }
 
-void AboutProgramFormTest::focusAndTab()
+void AboutDialogTest::focusAndTab()
 {
     QStringList visited;
     WhenModalOpens([&visited](QWidget* modal) {
@@ -112,12 +113,12 @@ void AboutProgramFormTest::focusAndTab()
         }
         modal->close();
     });
-    AboutProgramForm->exec();
+    aboutDialog->exec();
     QCOMPARE(visited, QStringList({"CloseButton", "VersionEdit", "DeveloperEdit", "SiteEdit", "MailEdit", "PhoneEdit",
                                    "CloseButton"}));
 }
 
-void AboutProgramFormTest::enterCloses()
+void AboutDialogTest::enterCloses()
 {
     // Enter in a value field still presses "Закрыть", the default button.
     WhenModalOpens([](QWidget* modal) {
@@ -125,34 +126,34 @@ void AboutProgramFormTest::enterCloses()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!modal->isVisible());
     });
-    AboutProgramForm->exec();
-    QVERIFY(!AboutProgramForm->isVisible());
+    aboutDialog->exec();
+    QVERIFY(!aboutDialog->isVisible());
     QVERIFY(messages.entries.empty());
 }
 
-void AboutProgramFormTest::frame()
+void AboutDialogTest::frame()
 {
-    QCOMPARE(AboutProgramForm->size(), QSize(370, 239));
-    QVERIFY(AboutProgramForm->maximumSize().width() > 370);  // a sizeable border
-    const Qt::WindowFlags flags = AboutProgramForm->windowFlags();
+    QCOMPARE(aboutDialog->size(), QSize(370, 239));
+    QVERIFY(aboutDialog->maximumSize().width() > 370);  // a sizeable border
+    const Qt::WindowFlags flags = aboutDialog->windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowSystemMenuHint);
-    QVERIFY(HelpFile(AboutProgramForm).isEmpty());
-    QCOMPARE(HelpContext(AboutProgramForm), 0);
+    QVERIFY(HelpFile(aboutDialog).isEmpty());
+    QCOMPARE(HelpContext(aboutDialog), 0);
     // Every row is readable at the first size.
-    AboutProgramForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(AboutProgramForm));
-    QCOMPARE(AboutProgramForm->size(), QSize(370, 239));
-    for (QWidget* child : AboutProgramForm->findChildren<QWidget*>())
-        QVERIFY2(AboutProgramForm->rect().contains(child->geometry()) || !child->isVisibleTo(AboutProgramForm),
+    aboutDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(aboutDialog));
+    QCOMPARE(aboutDialog->size(), QSize(370, 239));
+    for (QWidget* child : aboutDialog->findChildren<QWidget*>())
+        QVERIFY2(aboutDialog->rect().contains(child->geometry()) || !child->isVisibleTo(aboutDialog),
                  qPrintable(child->objectName()));
     for (const QString& name : kValueFields) {
-        auto* edit = Child<QLineEdit>(AboutProgramForm, name);
+        auto* edit = Child<QLineEdit>(aboutDialog, name);
         QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width(),
                  qPrintable(QStringLiteral("%1: %2 of %3").arg(name).arg(edit->fontMetrics().horizontalAdvance(edit->text())).arg(edit->width())));
     }
 }
 
-QTEST_MAIN(AboutProgramFormTest)
-#include "AboutProgramFormTest.moc"
+QTEST_MAIN(AboutDialogTest)
+#include "AboutDialogTest.moc"

@@ -13,12 +13,13 @@
 #include <QtTest>
 
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
-#include "device/DeviceDefenceForm.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "DeviceDialog.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
-#include "ui/MainForm.h"
-#include "ui/Program.h"
-#include "ui/ResultForm.h"
+#include "Program.h"
+#include "ResultsWindow.h"
 
 using namespace zomir;
 
@@ -43,13 +44,13 @@ void Type(QWidget* widget, const QString& text)
 
 } // namespace
 
-class DeviceDefenceFormTest : public QObject {
+class DeviceDialogTest : public QObject {
     Q_OBJECT
 
 private:
     RecordingMessages messages;
 
-    TDeviceDefenceForm* dialog() const { return DeviceDefenceForm; }
+    DeviceDialog* dialog() const { return deviceDialog; }
     template <typename T>
     T* control(const char* name) const
     {
@@ -61,12 +62,12 @@ private:
     QComboBox* combo(const char* name) const { return control<QComboBox>(name); }
     QString resultLabel(const char* name) const
     {
-        auto* label = ResultForm->findChild<QLabel*>(QLatin1String(name));
+        auto* label = resultsWindow->findChild<QLabel*>(QLatin1String(name));
         return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
     QString mainStatus() const
     {
-        auto* label = MainForm->findChild<QLabel*>(QStringLiteral("StatusDDLabel"));
+        auto* label = mainWindow->findChild<QLabel*>(QStringLiteral("StatusDDLabel"));
         return label ? label->text() : QStringLiteral("<no StatusDDLabel>");
     }
     void open()
@@ -96,11 +97,11 @@ private slots:
     {
         messages.Clear();
         SetMessages(&messages);
-        CreateForms();
+        CreateWindows();
     }
     void cleanup()
     {
-        DestroyForms();
+        DestroyWindows();
         SetMessages(nullptr);
     }
 
@@ -188,7 +189,7 @@ private slots:
         click("OKDDBitBtn");
         QVERIFY(messages.entries.empty());
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(dialog()->result(), int(TDeviceDefenceForm::ResultOk));
+        QCOMPARE(dialog()->result(), int(DeviceDialog::ResultOk));
         QCOMPARE(Calc().TokSR, 176.0);
         QCOMPARE(resultLabel("TypeDDLabel"), QStringLiteral("Автоматический выключатель"));
         QCOMPARE(resultLabel("ToknomLabel"), QStringLiteral("Iном=16 А"));
@@ -395,7 +396,7 @@ private slots:
         click("PPRadioButton");
         click("BitBtn2");
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(dialog()->result(), int(TDeviceDefenceForm::ResultCancel));
+        QCOMPARE(dialog()->result(), int(DeviceDialog::ResultCancel));
         QVERIFY(messages.entries.empty());
         QCOMPARE(Calc().TokSR, before.TokSR);
         QCOMPARE(Calc().DeviceKind, before.DeviceKind);
@@ -411,7 +412,7 @@ private slots:
         setText("KZPPComboBox", QStringLiteral("1.2"));
         dialog()->close();
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(dialog()->result(), int(TDeviceDefenceForm::ResultCancel));
+        QCOMPARE(dialog()->result(), int(DeviceDialog::ResultCancel));
         QCOMPARE(Calc().TokSR, before.TokSR);
         open();
         QCOMPARE(combo("KZPPComboBox")->currentText(), QStringLiteral("1.2"));
@@ -425,7 +426,7 @@ private slots:
         click("TokNRCheckBox");
         click("BitBtn3");
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(dialog()->result(), int(TDeviceDefenceForm::ResultNo));
+        QCOMPARE(dialog()->result(), int(DeviceDialog::ResultNo));
         QCOMPARE(Calc().TokSR, -1.0);
         for (const char* name : {"TypeDDLabel", "ToknomLabel", "KZLabel", "TokSRLabel", "TimeSRLabel"})
             QCOMPARE(resultLabel(name), QStringLiteral("---"));
@@ -482,7 +483,7 @@ private slots:
         control<QPushButton>("BitBtn2")->setFocus();
         QTest::keyClick(control<QPushButton>("BitBtn2"), Qt::Key_Return);
         QVERIFY(!dialog()->isVisible());
-        QCOMPARE(dialog()->result(), int(TDeviceDefenceForm::ResultCancel));
+        QCOMPARE(dialog()->result(), int(DeviceDialog::ResultCancel));
     }
 
     void hintsInOwnStatusBar_data()
@@ -517,5 +518,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DeviceDefenceFormTest)
-#include "DeviceDefenceFormTest.moc"
+QTEST_MAIN(DeviceDialogTest)
+#include "DeviceDialogTest.moc"

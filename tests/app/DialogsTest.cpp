@@ -6,9 +6,10 @@
 #include <QtTest>
 #include <stdexcept>
 
-#include "FormDriver.h"
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
+#include "common/RecordingMessages.h"
 #include "platform/Dialogs.h"
+#include "WindowDriver.h"
 
 using namespace zomir;
 using namespace zomir::test;
@@ -55,9 +56,9 @@ private slots:
 
 void DialogsTest::programTitle()
 {
-    // The executable is ui_DialogsTest: up to the first ".", every letter after the first in
+    // The executable is app_DialogsTest: up to the first ".", every letter after the first in
     // lower case, the first as it is.
-    QCOMPARE(ProgramTitle(), QStringLiteral("ui_dialogstest"));
+    QCOMPARE(ProgramTitle(), QStringLiteral("app_dialogstest"));
 }
 
 void DialogsTest::messageBox()

@@ -9,12 +9,13 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-#include "common/Messages.h"
-#include "device/DeviceDefenceForm.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "DeviceDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
-#include "ui/Program.h"
+#include "Program.h"
 
 using namespace zomir;
 
@@ -46,12 +47,12 @@ private slots:
     void init()
     {
         SetMessages(&messages);
-        CreateForms();
+        CreateWindows();
     }
     void cleanup()
     {
         closeViewer();
-        DestroyForms();
+        DestroyWindows();
         SetMessages(nullptr);
     }
 
@@ -67,7 +68,7 @@ private slots:
     void dialogContexts()
     {
         QFETCH(QString, control);
-        QDialog* dialog = DeviceDefenceForm;
+        QDialog* dialog = deviceDialog;
         auto* widget = dialog->findChild<QWidget*>(control);
         QVERIFY(widget);
         widget->setEnabled(true);
@@ -222,7 +223,7 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
 
-        QDialog* dialog = DeviceDefenceForm;
+        QDialog* dialog = deviceDialog;
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(QApplication::activeModalWidget(), dialog);

@@ -8,15 +8,16 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "FormDriver.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
-#include "ui/MainForm.h"
-#include "ui/Program.h"
-#include "ui/ResultForm.h"
+#include "Program.h"
+#include "ResultsWindow.h"
+#include "WindowDriver.h"
 
 using namespace zomir;
 using namespace zomir::test;
@@ -29,8 +30,8 @@ public:
     void Message(const std::string& text) override
     {
         RecordingMessages::Message(text);
-        iokzAtMessage << LabelText(MainForm, "IokzLabel");
-        statusAtMessage << LabelText(MainForm, "StatusDDLabel");
+        iokzAtMessage << LabelText(mainWindow, "IokzLabel");
+        statusAtMessage << LabelText(mainWindow, "StatusDDLabel");
     }
     QStringList iokzAtMessage;
     QStringList statusAtMessage;
@@ -44,17 +45,17 @@ const QString kDefaultsLine = QStringLiteral("Ток однофазного ко
 
 QAction* MenuItem(const QString& name)
 {
-    return Child<QMenuBar>(MainForm, "MainMenu")->findChild<QAction*>(name);
+    return Child<QMenuBar>(mainWindow, "MainMenu")->findChild<QAction*>(name);
 }
 
 QWidget* Field(const QString& name)
 {
-    return Child(MainForm, name);
+    return Child(mainWindow, name);
 }
 
 } // namespace
 
-class MainFormTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,31 +92,31 @@ private:
     SnapshotMessages messages;
 };
 
-void MainFormTest::init()
+void MainWindowTest::init()
 {
     messages = SnapshotMessages{};
     SetMessages(&messages);
     StartProgram();
     SetCurrentNumberFormat(NumberFormat{".", ","});
-    MainForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(MainForm));
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
 }
 
-void MainFormTest::cleanup()
+void MainWindowTest::cleanup()
 {
     // The help viewer of a help test would lie over the main window of the next.
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
-    DestroyForms();
+    DestroyWindows();
     SetMessages(nullptr);
 }
 
-void MainFormTest::initialState()
+void MainWindowTest::initialState()
 {
-    QCOMPARE(LabelText(MainForm, "IokzLabel"), kInitialLine);
-    QCOMPARE(LabelText(MainForm, "StatusDDLabel"), kInitialStatus);
+    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kInitialLine);
+    QCOMPARE(LabelText(mainWindow, "StatusDDLabel"), kInitialStatus);
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(MainForm, "AddToReportButton")->isEnabled());
+    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
     QVERIFY(MenuItem("ReportMenu")->isEnabled());
     QVERIFY(MenuItem("HelpMenu")->isEnabled());
     QVERIFY(MenuItem("AboutMenu")->isEnabled());
@@ -125,11 +126,11 @@ void MainFormTest::initialState()
     QCOMPARE(MenuItem("AboutMenu")->text(), QStringLiteral("О программе"));
     for (const char* name : {"ResultMenu", "ReportMenu", "HelpMenu", "AboutMenu"})
         QVERIFY2(!MenuItem(name)->menu(), name);
-    QCOMPARE(MainForm->windowTitle(), QStringLiteral("Зомир 2.1"));
+    QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Зомир 2.1"));
     QVERIFY(messages.entries.empty());
 }
 
-void MainFormTest::initialTexts_data()
+void MainWindowTest::initialTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -152,7 +153,7 @@ void MainFormTest::initialTexts_data()
     QTest::newRow("device") << "DDButton" << QStringLiteral("Параметры аппарата защиты");
 }
 
-void MainFormTest::initialTexts()
+void MainWindowTest::initialTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -166,10 +167,10 @@ void MainFormTest::initialTexts()
         QVERIFY(box->isEditable());
 }
 
-void MainFormTest::fieldLists()
+void MainWindowTest::fieldLists()
 {
     auto items = [](const QString& name) {
-        auto* box = Child<QComboBox>(MainForm, name);
+        auto* box = Child<QComboBox>(mainWindow, name);
         QStringList list;
         for (int i = 0; i < box->count(); ++i)
             list << box->itemText(i);
@@ -189,15 +190,15 @@ void MainFormTest::fieldLists()
     }
 }
 
-void MainFormTest::windowFrame()
+void MainWindowTest::windowFrame()
 {
-    QCOMPARE(MainForm->centralWidget()->width(), 752);
-    QCOMPARE(MainForm->centralWidget()->height() + MainForm->statusBar()->height(), 529);
-    QCOMPARE(MainForm->minimumSize(), MainForm->maximumSize());
-    QVERIFY(!(MainForm->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(MainForm->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(!MainForm->statusBar()->isSizeGripEnabled());
-    QVERIFY(!MainForm->windowIcon().isNull());
+    QCOMPARE(mainWindow->centralWidget()->width(), 752);
+    QCOMPARE(mainWindow->centralWidget()->height() + mainWindow->statusBar()->height(), 529);
+    QCOMPARE(mainWindow->minimumSize(), mainWindow->maximumSize());
+    QVERIFY(!(mainWindow->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(mainWindow->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!mainWindow->statusBar()->isSizeGripEnabled());
+    QVERIFY(!mainWindow->windowIcon().isNull());
     // The line grid: row i at y = 128 + 32 (i - 1), each column at its x and width.
     const struct {
         const char* prefix;
@@ -210,16 +211,16 @@ void MainFormTest::windowFrame()
     for (int row = 1; row <= 6; ++row)
         for (const auto& c : columns) {
             QWidget* field = Field(QStringLiteral("%1%2%3").arg(c.prefix).arg(row).arg(c.suffix));
-            const QPoint at = field->mapTo(MainForm->centralWidget(), QPoint(0, 0));
+            const QPoint at = field->mapTo(mainWindow->centralWidget(), QPoint(0, 0));
             QCOMPARE(at, QPoint(c.x, 128 + 32 * (row - 1)));
             QCOMPARE(field->width(), c.width);
         }
     // Nothing placed outside the client area.
-    for (QWidget* child : MainForm->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(MainForm->centralWidget()->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    for (QWidget* child : mainWindow->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(mainWindow->centralWidget()->rect().contains(child->geometry()), qPrintable(child->objectName()));
 }
 
-void MainFormTest::keyboardOrder()
+void MainWindowTest::keyboardOrder()
 {
     QStringList expected{"TransPowerComboBox", "WindKindComboBox"};
     for (int row = 1; row <= 6; ++row)
@@ -229,7 +230,7 @@ void MainFormTest::keyboardOrder()
     expected << "RArcEdit" << "DDButton" << "StartButton" << "AddToReportButton" << "BitBtn1";
 
     // "Добавить в отчет..." takes the focus only when it is enabled.
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     Field("TransPowerComboBox")->setFocus();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
@@ -241,30 +242,30 @@ void MainFormTest::keyboardOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(visited, expected);
-    for (QPushButton* button : MainForm->findChildren<QPushButton*>())
+    for (QPushButton* button : mainWindow->findChildren<QPushButton*>())
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
 }
 
-void MainFormTest::calculateDefaults()
+void MainWindowTest::calculateDefaults()
 {
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     QVERIFY(messages.entries.empty());
-    QCOMPARE(LabelText(MainForm, "IokzLabel"), kDefaultsLine);
+    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kDefaultsLine);
     // No device yet: the verdict cannot say anything.
-    QCOMPARE(LabelText(MainForm, "StatusDDLabel"), kInitialStatus);
-    QCOMPARE(LabelText(ResultForm, "StatusDDLabel"), kInitialStatus);
-    QCOMPARE(LabelText(ResultForm, "TimeSRLabel"), QStringLiteral("---"));
-    QCOMPARE(LabelText(ResultForm, "IokzrezLabel"), kDefaultsLine);
+    QCOMPARE(LabelText(mainWindow, "StatusDDLabel"), kInitialStatus);
+    QCOMPARE(LabelText(resultsWindow, "StatusDDLabel"), kInitialStatus);
+    QCOMPARE(LabelText(resultsWindow, "TimeSRLabel"), QStringLiteral("---"));
+    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), kDefaultsLine);
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(Child(MainForm, "AddToReportButton")->isEnabled());
+    QVERIFY(Child(mainWindow, "AddToReportButton")->isEnabled());
     QCOMPARE(Calc().TransPower, 630);
 }
 
-void MainFormTest::chosenAndTypedTexts()
+void MainWindowTest::chosenAndTypedTexts()
 {
     // Two steps down the power list from 630 is 1000 kVA; the texts go to the calculation
     // exactly as the fields show them.
-    auto* power = Child<QComboBox>(MainForm, "TransPowerComboBox");
+    auto* power = Child<QComboBox>(mainWindow, "TransPowerComboBox");
     power->setFocus();
     QTest::keyClick(power, Qt::Key_Down);
     QTest::keyClick(power, Qt::Key_Down);
@@ -273,26 +274,26 @@ void MainFormTest::chosenAndTypedTexts()
     TypeInto(Field("FfLine1ComboBox"), "1");
     QTest::keyClick(EditOf(Field("FfLine1ComboBox")), Qt::Key_Return);
     QCOMPARE(FieldText(Field("FfLine1ComboBox")), QStringLiteral("1"));
-    QCOMPARE(Child<QComboBox>(MainForm, "FfLine1ComboBox")->count(), 16);
+    QCOMPARE(Child<QComboBox>(mainWindow, "FfLine1ComboBox")->count(), 16);
     TypeInto(Field("FnLine1ComboBox"), "1");
     TypeInto(Field("StuffLine1ComboBox"), QStringLiteral("Медь"));
     TypeInto(Field("LengthLine1Edit"), "10");
 
-    const CircuitInput input = MainForm->ReadCircuitInput();
+    const CircuitInput input = mainWindow->ReadCircuitInput();
     QCOMPARE(input.TransPowerText, std::string("1000"));
     QCOMPARE(input.FfLineText[0], std::string("1"));
     QCOMPARE(input.StuffLineText[0], std::string("Медь"));
     QCOMPARE(input.LengthLineText[0], std::string("10"));
     QCOMPARE(input.QuanParLineText[5], std::string("нет"));
 
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     QVERIFY(messages.entries.empty());
     QCOMPARE(Calc().Rt, 23.06);
     QCOMPARE(Calc().R0Phase[0], 12.3);  // section 1 reads the 1.5 mm² row
-    QVERIFY(LabelText(MainForm, "IokzLabel").startsWith(QStringLiteral("Ток однофазного короткого замыкания равен ")));
+    QVERIFY(LabelText(mainWindow, "IokzLabel").startsWith(QStringLiteral("Ток однофазного короткого замыкания равен ")));
 }
 
-void MainFormTest::failureTexts_data()
+void MainWindowTest::failureTexts_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
@@ -311,7 +312,7 @@ void MainFormTest::failureTexts_data()
                                   << false;
 }
 
-void MainFormTest::failureTexts()
+void MainWindowTest::failureTexts()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
@@ -319,84 +320,84 @@ void MainFormTest::failureTexts()
     QFETCH(bool, textsBeforeBox);
 
     TypeInto(Field(field), text);
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
 
     QCOMPARE(messages.Messages(), std::vector<std::string>{message.toStdString()});
     // A bad power text: the failure texts are already there while its box is open. Every
     // other message comes from the calculation, before the window writes them.
     QCOMPARE(messages.iokzAtMessage.first(), textsBeforeBox ? kFailedLine : kInitialLine);
     QCOMPARE(messages.statusAtMessage.first(), textsBeforeBox ? kFailedStatus : kInitialStatus);
-    QCOMPARE(LabelText(MainForm, "IokzLabel"), kFailedLine);
-    QCOMPARE(LabelText(MainForm, "StatusDDLabel"), kFailedStatus);
+    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kFailedLine);
+    QCOMPARE(LabelText(mainWindow, "StatusDDLabel"), kFailedStatus);
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(MainForm, "AddToReportButton")->isEnabled());
+    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
 }
 
-void MainFormTest::failureAfterSuccess()
+void MainWindowTest::failureAfterSuccess()
 {
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
-    const QString rsum = LabelText(ResultForm, "RsumLabel");
-    const QString status = LabelText(ResultForm, "StatusDDLabel");
+    const QString rsum = LabelText(resultsWindow, "RsumLabel");
+    const QString status = LabelText(resultsWindow, "StatusDDLabel");
 
     TypeInto(Field("QuanParLine2ComboBox"), QStringLiteral("Нет"));
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     QCOMPARE(messages.Messages(), std::vector<std::string>{"Неверное количество параллельных проводов линии 2"});
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(MainForm, "AddToReportButton")->isEnabled());
-    QCOMPARE(LabelText(MainForm, "IokzLabel"), kFailedLine);
+    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
+    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kFailedLine);
     // The results window keeps the last success, its status line included.
-    QCOMPARE(LabelText(ResultForm, "RsumLabel"), rsum);
-    QCOMPARE(LabelText(ResultForm, "StatusDDLabel"), status);
-    QCOMPARE(LabelText(ResultForm, "IokzrezLabel"), kDefaultsLine);
+    QCOMPARE(LabelText(resultsWindow, "RsumLabel"), rsum);
+    QCOMPARE(LabelText(resultsWindow, "StatusDDLabel"), status);
+    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), kDefaultsLine);
     // The menu item being disabled, clicking it opens nothing.
-    QMenuBar* bar = Child<QMenuBar>(MainForm, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("ResultMenu")).center());
-    QVERIFY(!ResultForm->isVisible());
+    QVERIFY(!resultsWindow->isVisible());
 
     TypeInto(Field("QuanParLine2ComboBox"), "2");
-    Click(MainForm, "StartButton");
-    QCOMPARE(LabelText(MainForm, "IokzLabel"), kDefaultsLine);
+    Click(mainWindow, "StartButton");
+    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kDefaultsLine);
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
 }
 
-void MainFormTest::overflowEndsInErrorBox()
+void MainWindowTest::overflowEndsInErrorBox()
 {
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     messages.Clear();
     TypeInto(Field("LengthLine1Edit"), "1e400");
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     QCOMPARE(messages.entries.size(), size_t(1));
     QCOMPARE(messages.entries[0].kind, RecordingMessages::Kind::Error);
     QCOMPARE(ErrorBoxText(messages.entries[0].text), std::string("Floating point overflow."));
     // The action ended at the fault: both items stay disabled, the result line as it was.
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(MainForm, "AddToReportButton")->isEnabled());
-    QCOMPARE(LabelText(MainForm, "IokzLabel"), kDefaultsLine);
+    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
+    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kDefaultsLine);
 
     // The program goes on.
     messages.Clear();
     TypeInto(Field("LengthLine1Edit"), "0");
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     QVERIFY(messages.entries.empty());
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
 }
 
-void MainFormTest::resultMenuOpensResults()
+void MainWindowTest::resultMenuOpensResults()
 {
-    Click(MainForm, "StartButton");
+    Click(mainWindow, "StartButton");
     bool shown = false;
     WhenModalOpens([&shown](QWidget* modal) {
-        shown = modal == ResultForm;
+        shown = modal == resultsWindow;
         QCOMPARE(LabelText(modal, "IokzrezLabel"), kDefaultsLine);
     });
-    QMenuBar* bar = Child<QMenuBar>(MainForm, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("ResultMenu")).center());
     QVERIFY(shown);
-    QVERIFY(!ResultForm->isVisible());
+    QVERIFY(!resultsWindow->isVisible());
 }
 
-void MainFormTest::helpKey_data()
+void MainWindowTest::helpKey_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("topic");
@@ -411,7 +412,7 @@ void MainFormTest::helpKey_data()
     QTest::newRow("device button") << "DDButton" << 1;
 }
 
-void MainFormTest::helpKey()
+void MainWindowTest::helpKey()
 {
     QFETCH(QString, field);
     QFETCH(int, topic);
@@ -422,16 +423,16 @@ void MainFormTest::helpKey()
     QCOMPARE(LastHelpRequest().context, topic);
 }
 
-void MainFormTest::helpMenu()
+void MainWindowTest::helpMenu()
 {
-    QMenuBar* bar = Child<QMenuBar>(MainForm, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("HelpMenu")).center());
     QCOMPARE(LastHelpRequest().file, QStringLiteral("help 2.1.hlp"));
     QCOMPARE(LastHelpRequest().context, 1);
     QCOMPARE(ApplicationHelpFile(), QStringLiteral("help 2.0.hlp"));
 }
 
-void MainFormTest::hints_data()
+void MainWindowTest::hints_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("hint");
@@ -462,11 +463,11 @@ void MainFormTest::hints_data()
     QTest::newRow("device group") << "DDGroupBox" << QString();
 }
 
-void MainFormTest::hints()
+void MainWindowTest::hints()
 {
     QFETCH(QString, name);
     QFETCH(QString, hint);
-    QStatusBar* bar = MainForm->statusBar();
+    QStatusBar* bar = mainWindow->statusBar();
     bar->showMessage(QStringLiteral("before"));
     QWidget* widget = Field(name);
     // The pointer reaches the innermost widget: the edit inside a drop-down field.
@@ -476,9 +477,9 @@ void MainFormTest::hints()
     QCOMPARE(bar->currentMessage(), hint);
 }
 
-void MainFormTest::hintFollowsPointerBack()
+void MainWindowTest::hintFollowsPointerBack()
 {
-    QStatusBar* bar = MainForm->statusBar();
+    QStatusBar* bar = mainWindow->statusBar();
     QWidget* edit = EditOf(Field("RArcEdit"));
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(edit, &enter);
@@ -492,37 +493,37 @@ void MainFormTest::hintFollowsPointerBack()
     QCOMPARE(bar->currentMessage(), QString());
     // Out of the window altogether.
     QApplication::sendEvent(Field("StartButton"), &enter);
-    QApplication::sendEvent(MainForm, &leave);
+    QApplication::sendEvent(mainWindow, &leave);
     QCOMPARE(bar->currentMessage(), QString());
 }
 
-void MainFormTest::hintFollowsMouseMoves()
+void MainWindowTest::hintFollowsMouseMoves()
 {
     // Real pointer moves, through the window system: the hints come from Qt's own Enter and
     // Leave events.
-    QStatusBar* bar = MainForm->statusBar();
+    QStatusBar* bar = mainWindow->statusBar();
     auto moveOnto = [](QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); };
     moveOnto(Field("RArcEdit"));
     QCOMPARE(bar->currentMessage(), QStringLiteral("Введите переходное сопротивление контактов в диапазоне 0..40 мОм"));
     moveOnto(Field("FnLine2ComboBox"));
     QCOMPARE(bar->currentMessage(), QStringLiteral("Выберите сечение нулевой жилы из списка стандартных значений"));
-    QTest::mouseMove(MainForm->centralWidget(), QPoint(745, 5));  // bare client area
+    QTest::mouseMove(mainWindow->centralWidget(), QPoint(745, 5));  // bare client area
     QCOMPARE(bar->currentMessage(), QString());
     moveOnto(bar);
     QCOMPARE(bar->currentMessage(), QStringLiteral("Строка помощи"));
 }
 
-void MainFormTest::noPopupTips()
+void MainWindowTest::noPopupTips()
 {
-    for (QWidget* widget : MainForm->findChildren<QWidget*>()) {
-        if (widget == MainForm->statusBar())
+    for (QWidget* widget : mainWindow->findChildren<QWidget*>()) {
+        if (widget == mainWindow->statusBar())
             QCOMPARE(widget->toolTip(), QStringLiteral("Строка помощи"));
         else
             QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
     }
 }
 
-void MainFormTest::regionalSettingsFollowLocaleChange()
+void MainWindowTest::regionalSettingsFollowLocaleChange()
 {
     SetCurrentNumberFormat(NumberFormat{"#", "_"});
     QEvent change(QEvent::LocaleChange);
@@ -532,18 +533,18 @@ void MainFormTest::regionalSettingsFollowLocaleChange()
     QCOMPARE(CurrentNumberFormat().ThousandSeparator, system.ThousandSeparator);
 }
 
-void MainFormTest::exitClosesAtOnce()
+void MainWindowTest::exitClosesAtOnce()
 {
     // Another window stays open (the help viewer); closing the main window still ends the
     // event loop, with no question asked.
-    QMenuBar* bar = Child<QMenuBar>(MainForm, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("HelpMenu")).center());
-    QTimer::singleShot(0, MainForm, [] { Click(MainForm, "BitBtn1"); });
+    QTimer::singleShot(0, mainWindow, [] { Click(mainWindow, "BitBtn1"); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!MainForm->isVisible());
+    QVERIFY(!mainWindow->isVisible());
     QVERIFY(messages.entries.empty());
 }
 
-QTEST_MAIN(MainFormTest)
-#include "MainFormTest.moc"
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

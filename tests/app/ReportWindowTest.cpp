@@ -18,17 +18,18 @@
 #include <deque>
 #include <fstream>
 
-#include "calc/MainUnit.h"
-#include "common/Messages.h"
+#include "calc/ShortCircuit.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "DeleteAllDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
-#include "report/AskNumberForm.h"
-#include "report/DeleteAllReportForm.h"
-#include "report/ReportForm.h"
-#include "ui/Program.h"
+#include "PointNameDialog.h"
+#include "Program.h"
+#include "ReportWindow.h"
 
 using namespace zomir;
 
@@ -53,7 +54,7 @@ public:
 
 QString GridText(int col, int row)
 {
-    QAbstractItemModel* model = ReportForm->ReportStringGrid->model();
+    QAbstractItemModel* model = reportWindow->ReportStringGrid->model();
     return model->data(model->index(row, col)).toString();
 }
 
@@ -67,13 +68,13 @@ QStringList GridRow(int row)
 
 } // namespace
 
-class ReportFormTest : public QObject {
+class ReportWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        CreateForms();
+        CreateWindows();
         SetMessages(&messages_);
         SetCurrentNumberFormat(NumberFormat{".", ","});
         SetReportFileDialog(FileDialogRole::Save, &save_);
@@ -85,86 +86,86 @@ private slots:
         SetReportFileDialog(FileDialogRole::Save, nullptr);
         SetReportFileDialog(FileDialogRole::Open, nullptr);
         SetMessages(nullptr);
-        DestroyForms();
+        DestroyWindows();
     }
     void init() { messages_.Clear(); }
 
     void windowsLookAsDesigned()
     {
-        QCOMPARE(ReportForm->windowTitle(), QStringLiteral("Отчет"));
-        QCOMPARE(ReportForm->size(), QSize(669, 421));
-        QCOMPARE(ReportForm->ReportStringGrid->geometry(), QRect(0, 40, 633, 270));
-        QVERIFY(ReportForm->CloseReportBitBtn->isDefault());
-        QCOMPARE(ReportForm->ReportStringGrid->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(Hint(ReportForm->ToExcelButton),
+        QCOMPARE(reportWindow->windowTitle(), QStringLiteral("Отчет"));
+        QCOMPARE(reportWindow->size(), QSize(669, 421));
+        QCOMPARE(reportWindow->ReportStringGrid->geometry(), QRect(0, 40, 633, 270));
+        QVERIFY(reportWindow->CloseReportBitBtn->isDefault());
+        QCOMPARE(reportWindow->ReportStringGrid->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(Hint(reportWindow->ToExcelButton),
                  QStringLiteral("Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)"));
-        QCOMPARE(AskNumberForm->size(), QSize(334, 136));
-        QVERIFY(!AskNumberForm->OKButton->isDefault() && !AskNumberForm->OKButton->autoDefault());
-        QCOMPARE(HelpFile(ReportForm), QStringLiteral("help 2.0.hlp"));
-        QCOMPARE(ResolveHelpContext(ReportForm->DeleteReportButton), 35);
-        QCOMPARE(ResolveHelpContext(AskNumberForm->NumberEdit), 35);
-        QCOMPARE(DeleteAllReportForm->size(), QSize(294, 114));
-        QCOMPARE(DeleteAllReportForm->CancelBitBtn->text(), QStringLiteral("Cancel"));
-        QVERIFY(DeleteAllReportForm->OKBitBtn->isDefault());
+        QCOMPARE(pointNameDialog->size(), QSize(334, 136));
+        QVERIFY(!pointNameDialog->OKButton->isDefault() && !pointNameDialog->OKButton->autoDefault());
+        QCOMPARE(HelpFile(reportWindow), QStringLiteral("help 2.0.hlp"));
+        QCOMPARE(ResolveHelpContext(reportWindow->DeleteReportButton), 35);
+        QCOMPARE(ResolveHelpContext(pointNameDialog->NumberEdit), 35);
+        QCOMPARE(deleteAllDialog->size(), QSize(294, 114));
+        QCOMPARE(deleteAllDialog->CancelBitBtn->text(), QStringLiteral("Cancel"));
+        QVERIFY(deleteAllDialog->OKBitBtn->isDefault());
 
         // Fourteen rows fill the grid exactly: no scroll bar until a fifteenth.
-        ReportForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ReportForm));
-        QTableView* grid = ReportForm->ReportStringGrid;
+        reportWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
+        QTableView* grid = reportWindow->ReportStringGrid;
         QCOMPARE(grid->rowAt(grid->viewport()->height() - 1), 13);
         QVERIFY(!grid->verticalScrollBar()->isVisible());
-        ReportForm->Model().SetRowCount(15);
+        reportWindow->Model().SetRowCount(15);
         QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
-        ReportForm->Model().SetRowCount(14);
-        ReportForm->hide();
+        reportWindow->Model().SetRowCount(14);
+        reportWindow->hide();
     }
 
     void calculationAddedUnderK1()
     {
         QCOMPARE(Calculate(zomir::test::DefaultInput(), Calc(), messages_), CalcOutcome::CalcOk);
-        AskNumberForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(AskNumberForm));
-        QCOMPARE(QApplication::focusWidget(), AskNumberForm->NumberEdit);
-        AskNumberForm->NumberEdit->setText(QStringLiteral("К-1"));
+        pointNameDialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pointNameDialog));
+        QCOMPARE(QApplication::focusWidget(), pointNameDialog->NumberEdit);
+        pointNameDialog->NumberEdit->setText(QStringLiteral("К-1"));
         // Neither button is the default: Enter in the field presses nothing.
-        QTest::keyClick(AskNumberForm->NumberEdit, Qt::Key_Return);
-        QVERIFY(AskNumberForm->isVisible());
+        QTest::keyClick(pointNameDialog->NumberEdit, Qt::Key_Return);
+        QVERIFY(pointNameDialog->isVisible());
         QCOMPARE(GridText(0, 0), QString());
-        QTest::mouseClick(AskNumberForm->OKButton, Qt::LeftButton);
+        QTest::mouseClick(pointNameDialog->OKButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
-        QVERIFY(!AskNumberForm->isVisible());
+        QVERIFY(!pointNameDialog->isVisible());
         QCOMPARE(GridRow(0), QStringList({"К-1", "12.11", "41.02", "0.00", "0.00", "40", "52.11", "41.02", "66.32",
                                           "3483", "---", "---"}));
 
         // Reopened, the dialog still shows "К-1"; "Да" at once (Enter on the focused button)
         // is a duplicate and it stays open.
-        AskNumberForm->show();
-        QCOMPARE(AskNumberForm->NumberEdit->text(), QStringLiteral("К-1"));
-        AskNumberForm->OKButton->setFocus();
-        QTest::keyClick(AskNumberForm->OKButton, Qt::Key_Return);
+        pointNameDialog->show();
+        QCOMPARE(pointNameDialog->NumberEdit->text(), QStringLiteral("К-1"));
+        pointNameDialog->OKButton->setFocus();
+        QTest::keyClick(pointNameDialog->OKButton, Qt::Key_Return);
         QCOMPARE(messages_.Messages(), std::vector<std::string>{"Такое название уже есть. Введите другое."});
-        QVERIFY(AskNumberForm->isVisible());
-        QTest::keyClick(AskNumberForm, Qt::Key_Escape);
-        QVERIFY(!AskNumberForm->isVisible());
+        QVERIFY(pointNameDialog->isVisible());
+        QTest::keyClick(pointNameDialog, Qt::Key_Escape);
+        QVERIFY(!pointNameDialog->isVisible());
         QCOMPARE(GridText(0, 1), QString());
     }
 
     void gridEventsReachSelection()
     {
-        ReportModel& model = ReportForm->Model();
+        ReportModel& model = reportWindow->Model();
         model.EditTable().SetCell(0, 1, QStringLiteral("К-2").toStdString());
         model.EditTable().SetCell(0, 2, QStringLiteral("К-3").toStdString());
         model.TableChanged();
-        ReportForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ReportForm));
-        QTableView* grid = ReportForm->ReportStringGrid;
+        reportWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
+        QTableView* grid = reportWindow->ReportStringGrid;
         QWidget* viewport = grid->viewport();
         const QPoint row2 = grid->visualRect(grid->model()->index(2, 3)).center();
 
         QTest::mouseClick(viewport, Qt::LeftButton, {}, row2);
         QCOMPARE(model.SelectedRow, 2);
         QCOMPARE(model.SelectedCol, 3);
-        QTest::mouseClick(ReportForm->UpSpeedButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->UpSpeedButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
         QCOMPARE(grid->currentIndex().row(), 1);
         QCOMPARE(model.SelectedRow, 1);
@@ -180,24 +181,24 @@ private slots:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() + 30, -20));
         QCOMPARE(model.SelectedRow, -1);
         QCOMPARE(model.SelectedCol, -1);
-        QTest::mouseClick(ReportForm->DeleteReportButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->DeleteReportButton, Qt::LeftButton);
         QCOMPARE(messages_.Messages(), std::vector<std::string>{"Укажите строку, которую необходимо удалить."});
         QCOMPARE(GridText(0, 2), QStringLiteral("К-2"));
 
         QTest::mouseClick(viewport, Qt::LeftButton, {}, row2);
-        QTest::mouseClick(ReportForm->DeleteReportButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->DeleteReportButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 2), QString());
         QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
-        ReportForm->hide();
+        reportWindow->hide();
     }
 
     void hintsShowInStatusBar()
     {
-        ReportForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ReportForm));
-        QTest::mouseMove(ReportForm->DeleteAllButton);
-        QTRY_COMPARE(ReportForm->StatusBar1->currentMessage(), QStringLiteral("Удаление всех строк"));
-        ReportForm->hide();
+        reportWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
+        QTest::mouseMove(reportWindow->DeleteAllButton);
+        QTRY_COMPARE(reportWindow->StatusBar1->currentMessage(), QStringLiteral("Удаление всех строк"));
+        reportWindow->hide();
     }
 
     void savedClearedAndLoadedAgain()
@@ -208,23 +209,23 @@ private slots:
         const std::string file = QDir(dir_.path()).filePath(QStringLiteral("отчет.okz")).toStdString();
 
         save_.names = {file};
-        QTest::mouseClick(ReportForm->WriteFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->WriteFileButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
         std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         QVERIFY(bytes.starts_with("|\xCA-1|12.11|41.02|"));
 
         // Delete-all: Esc changes nothing, "Да" empties the grid.
-        QTimer::singleShot(0, DeleteAllReportForm, [] { QTest::keyClick(DeleteAllReportForm, Qt::Key_Escape); });
-        QTest::mouseClick(ReportForm->DeleteAllButton, Qt::LeftButton);
+        QTimer::singleShot(0, deleteAllDialog, [] { QTest::keyClick(deleteAllDialog, Qt::Key_Escape); });
+        QTest::mouseClick(reportWindow->DeleteAllButton, Qt::LeftButton);
         QCOMPARE(GridRow(0), before0);
-        QTimer::singleShot(0, DeleteAllReportForm, [] { QTest::keyClick(DeleteAllReportForm, Qt::Key_Return); });
-        QTest::mouseClick(ReportForm->DeleteAllButton, Qt::LeftButton);
+        QTimer::singleShot(0, deleteAllDialog, [] { QTest::keyClick(deleteAllDialog, Qt::Key_Return); });
+        QTest::mouseClick(reportWindow->DeleteAllButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 0), QString());
-        QCOMPARE(ReportForm->ReportStringGrid->model()->rowCount(), 14);
+        QCOMPARE(reportWindow->ReportStringGrid->model()->rowCount(), 14);
 
         open_.names = {file};
-        QTest::mouseClick(ReportForm->LoadFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->LoadFileButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
         QCOMPARE(GridRow(0), before0);
         QCOMPARE(GridRow(1), before1);
@@ -232,12 +233,12 @@ private slots:
         // Saving over it asks first; a missing file to load shows the platform's error.
         save_.names = {file, ""};
         messages_.answers = {false};
-        QTest::mouseClick(ReportForm->WriteFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->WriteFileButton, Qt::LeftButton);
         QCOMPARE(messages_.entries.size(), std::size_t{1});
         QCOMPARE(messages_.entries[0].text, std::string("Такой файл уже существует. Переписать файл?"));
         messages_.Clear();
         open_.names = {QDir(dir_.path()).filePath(QStringLiteral("нет.okz")).toStdString()};
-        QTest::mouseClick(ReportForm->LoadFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow->LoadFileButton, Qt::LeftButton);
         QCOMPARE(messages_.entries.size(), std::size_t{1});
         QCOMPARE(messages_.entries[0].kind, RecordingMessages::Kind::Error);
         QCOMPARE(messages_.entries[0].text, std::string("File not found"));
@@ -251,5 +252,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_MAIN(ReportFormTest)
-#include "ReportFormTest.moc"
+QTEST_MAIN(ReportWindowTest)
+#include "ReportWindowTest.moc"

@@ -6,14 +6,15 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "FormDriver.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
-#include "ui/MainForm.h"
-#include "ui/Program.h"
-#include "ui/ResultForm.h"
+#include "Program.h"
+#include "ResultsWindow.h"
+#include "WindowDriver.h"
 
 using namespace zomir;
 using namespace zomir::test;
@@ -24,19 +25,19 @@ namespace {
 
 QTabWidget* Pages()
 {
-    return Child<QTabWidget>(ResultForm, "PageControl1");
+    return Child<QTabWidget>(resultsWindow, "PageControl1");
 }
 
 void OpenResults(std::function<void(QWidget*)> inside)
 {
     WhenModalOpens(inside);
-    ResultForm->exec();
+    resultsWindow->exec();
 }
 
 // Every label shows its whole text: none is cut by its own width or by its parent.
 void CheckNothingClipped()
 {
-    for (QLabel* label : ResultForm->findChildren<QLabel*>()) {
+    for (QLabel* label : resultsWindow->findChildren<QLabel*>()) {
         const QString what = label->objectName().isEmpty() ? label->text() : label->objectName();
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
                  qPrintable(what));
@@ -46,7 +47,7 @@ void CheckNothingClipped()
 
 } // namespace
 
-class ResultFormTest : public QObject {
+class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -67,7 +68,7 @@ private:
     RecordingMessages messages;
 };
 
-void ResultFormTest::init()
+void ResultsWindowTest::init()
 {
     messages.Clear();
     SetMessages(&messages);
@@ -75,13 +76,13 @@ void ResultFormTest::init()
     SetCurrentNumberFormat(NumberFormat{".", ","});
 }
 
-void ResultFormTest::cleanup()
+void ResultsWindowTest::cleanup()
 {
-    DestroyForms();
+    DestroyWindows();
     SetMessages(nullptr);
 }
 
-void ResultFormTest::initialTexts_data()
+void ResultsWindowTest::initialTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -104,12 +105,12 @@ void ResultFormTest::initialTexts_data()
     QTest::newRow("current") << "IokzrezLabel" << QStringLiteral("Ток однофазного короткого замыкания равен --- А ");
 }
 
-void ResultFormTest::initialTexts()
+void ResultsWindowTest::initialTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QCOMPARE(LabelText(ResultForm, name), text);
-    QCOMPARE(ResultForm->windowTitle(), QStringLiteral("Результаты расчета"));
+    QCOMPARE(LabelText(resultsWindow, name), text);
+    QCOMPARE(resultsWindow->windowTitle(), QStringLiteral("Результаты расчета"));
     QCOMPARE(Pages()->currentIndex(), 0);
     QCOMPARE(Pages()->count(), 3);
     QCOMPARE(Pages()->tabText(0), QStringLiteral("Трансформатор"));
@@ -117,7 +118,7 @@ void ResultFormTest::initialTexts()
     QCOMPARE(Pages()->tabText(2), QStringLiteral("Аппарат защиты"));
 }
 
-void ResultFormTest::calculationLabels_data()
+void ResultsWindowTest::calculationLabels_data()
 {
     // Segment 1: 2.5 mm² aluminium, paper-insulated, 100 m; arc 12.5 mOhm, shown rounded.
     QTest::addColumn<NumberFormat>("format");
@@ -145,55 +146,55 @@ void ResultFormTest::calculationLabels_data()
                                                 QStringLiteral("RsumLabel=Rф-н=2524.61 мОм")};
 }
 
-void ResultFormTest::calculationLabels()
+void ResultsWindowTest::calculationLabels()
 {
     QFETCH(NumberFormat, format);
     QFETCH(QStringList, expected);
     SetCurrentNumberFormat(format);
 
-    TypeInto(Child(MainForm, "TransPowerComboBox"), " 630");
-    TypeInto(Child(MainForm, "FfLine1ComboBox"), "2.5");
-    TypeInto(Child(MainForm, "FnLine1ComboBox"), "2.5");
-    TypeInto(Child(MainForm, "LengthLine1Edit"), "100");
-    TypeInto(Child(MainForm, "RArcEdit"), "12.5");
-    Click(MainForm, "StartButton");
+    TypeInto(Child(mainWindow, "TransPowerComboBox"), " 630");
+    TypeInto(Child(mainWindow, "FfLine1ComboBox"), "2.5");
+    TypeInto(Child(mainWindow, "FnLine1ComboBox"), "2.5");
+    TypeInto(Child(mainWindow, "LengthLine1Edit"), "100");
+    TypeInto(Child(mainWindow, "RArcEdit"), "12.5");
+    Click(mainWindow, "StartButton");
     QVERIFY(messages.entries.empty());
 
     // The power as typed, blank included; the arc rounded half away from zero.
-    QCOMPARE(LabelText(ResultForm, "StLabel"), QStringLiteral("Sном= 630 кВ*А"));
-    QCOMPARE(LabelText(ResultForm, "WindKindLabel"), QStringLiteral("Y/Y-0"));
-    QCOMPARE(LabelText(ResultForm, "RotherLabel"), QStringLiteral("Rпр=13 мОм"));
-    QCOMPARE(LabelText(ResultForm, "IokzrezLabel"), QStringLiteral("Ток однофазного короткого замыкания равен 91 А"));
-    QCOMPARE(LabelText(ResultForm, "IokzrezLabel"), LabelText(MainForm, "IokzLabel"));
+    QCOMPARE(LabelText(resultsWindow, "StLabel"), QStringLiteral("Sном= 630 кВ*А"));
+    QCOMPARE(LabelText(resultsWindow, "WindKindLabel"), QStringLiteral("Y/Y-0"));
+    QCOMPARE(LabelText(resultsWindow, "RotherLabel"), QStringLiteral("Rпр=13 мОм"));
+    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), QStringLiteral("Ток однофазного короткого замыкания равен 91 А"));
+    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), LabelText(mainWindow, "IokzLabel"));
     for (const QString& pair : expected) {
         const QString name = pair.section('=', 0, 0);
-        QCOMPARE(LabelText(ResultForm, name), pair.section('=', 1));
+        QCOMPARE(LabelText(resultsWindow, name), pair.section('=', 1));
     }
 }
 
-void ResultFormTest::deviceLabelsOnlyThroughSetters()
+void ResultsWindowTest::deviceLabelsOnlyThroughSetters()
 {
-    ResultForm->SetTypeDD(QStringLiteral("Автоматический выключатель"));
-    ResultForm->SetToknom(QStringLiteral("Iном=16 А"));
-    ResultForm->SetKZ(QStringLiteral("Кз=1.1"));
-    ResultForm->SetTokSR(QStringLiteral("Iср=176 А"));
-    ResultForm->SetTimeSR(QStringLiteral("Тср < 0,4 с"));
-    ResultForm->SetStatusDD(QStringLiteral("Срабатывание за нормативное время"));
+    resultsWindow->SetTypeDD(QStringLiteral("Автоматический выключатель"));
+    resultsWindow->SetToknom(QStringLiteral("Iном=16 А"));
+    resultsWindow->SetKZ(QStringLiteral("Кз=1.1"));
+    resultsWindow->SetTokSR(QStringLiteral("Iср=176 А"));
+    resultsWindow->SetTimeSR(QStringLiteral("Тср < 0,4 с"));
+    resultsWindow->SetStatusDD(QStringLiteral("Срабатывание за нормативное время"));
 
     CalcRecord record;
     record.Rt = 1;
     record.Iokz = 100;
-    ResultForm->ShowCalculation(record, "25", "T/Y-0", QStringLiteral("line"), NumberFormat{});
-    QCOMPARE(LabelText(ResultForm, "RtLabel"), QStringLiteral("Rт=1 мОм"));
-    QCOMPARE(LabelText(ResultForm, "TypeDDLabel"), QStringLiteral("Автоматический выключатель"));
-    QCOMPARE(LabelText(ResultForm, "ToknomLabel"), QStringLiteral("Iном=16 А"));
-    QCOMPARE(LabelText(ResultForm, "KZLabel"), QStringLiteral("Кз=1.1"));
-    QCOMPARE(LabelText(ResultForm, "TokSRLabel"), QStringLiteral("Iср=176 А"));
-    QCOMPARE(LabelText(ResultForm, "TimeSRLabel"), QStringLiteral("Тср < 0,4 с"));
-    QCOMPARE(LabelText(ResultForm, "StatusDDLabel"), QStringLiteral("Срабатывание за нормативное время"));
+    resultsWindow->ShowCalculation(record, "25", "T/Y-0", QStringLiteral("line"), NumberFormat{});
+    QCOMPARE(LabelText(resultsWindow, "RtLabel"), QStringLiteral("Rт=1 мОм"));
+    QCOMPARE(LabelText(resultsWindow, "TypeDDLabel"), QStringLiteral("Автоматический выключатель"));
+    QCOMPARE(LabelText(resultsWindow, "ToknomLabel"), QStringLiteral("Iном=16 А"));
+    QCOMPARE(LabelText(resultsWindow, "KZLabel"), QStringLiteral("Кз=1.1"));
+    QCOMPARE(LabelText(resultsWindow, "TokSRLabel"), QStringLiteral("Iср=176 А"));
+    QCOMPARE(LabelText(resultsWindow, "TimeSRLabel"), QStringLiteral("Тср < 0,4 с"));
+    QCOMPARE(LabelText(resultsWindow, "StatusDDLabel"), QStringLiteral("Срабатывание за нормативное время"));
 }
 
-void ResultFormTest::longestTextsFit()
+void ResultsWindowTest::longestTextsFit()
 {
     // The widest texts each label can get: a big loop, a fuse, the longest verdict.
     CalcRecord record;
@@ -208,18 +209,18 @@ void ResultFormTest::longestTextsFit()
     record.RLineSum = record.XLineSum = record.ZLineSum = 12345678.9;
     record.Rother = 40;
     record.Rsum = record.Xsum = record.Zsum = 7654321.5;
-    ResultForm->ShowCalculation(record, "2500", "Y/Z-0", QStringLiteral("Ток однофазного короткого замыкания равен 1234567 А"),
+    resultsWindow->ShowCalculation(record, "2500", "Y/Z-0", QStringLiteral("Ток однофазного короткого замыкания равен 1234567 А"),
                                 NumberFormat{",", "\xC2\xA0"});
-    ResultForm->SetTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
-    ResultForm->SetToknom(QStringLiteral("Iном=1250 А"));
-    ResultForm->SetKZ(QStringLiteral("Kз=1.15"));
-    ResultForm->SetTokSR(QStringLiteral("Iср=25300 А"));
-    ResultForm->SetTimeSR(QStringLiteral("Тср > 0,4 с"));
-    ResultForm->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+    resultsWindow->SetTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
+    resultsWindow->SetToknom(QStringLiteral("Iном=1250 А"));
+    resultsWindow->SetKZ(QStringLiteral("Kз=1.15"));
+    resultsWindow->SetTokSR(QStringLiteral("Iср=25300 А"));
+    resultsWindow->SetTimeSR(QStringLiteral("Тср > 0,4 с"));
+    resultsWindow->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
     CheckNothingClipped();
 }
 
-void ResultFormTest::reopenKeepsPage()
+void ResultsWindowTest::reopenKeepsPage()
 {
     OpenResults([](QWidget* modal) {
         QCOMPARE(Pages()->currentIndex(), 0);
@@ -228,15 +229,15 @@ void ResultFormTest::reopenKeepsPage()
         QCOMPARE(Pages()->currentIndex(), 2);
         Click(modal, "CloseButton");
     });
-    QVERIFY(!ResultForm->isVisible());
+    QVERIFY(!resultsWindow->isVisible());
     OpenResults([](QWidget*) { QCOMPARE(Pages()->currentIndex(), 2); });
 }
 
-void ResultFormTest::closeButton()
+void ResultsWindowTest::closeButton()
 {
-    QCOMPARE(ResultForm->size(), QSize(474, 452));
-    QCOMPARE(ResultForm->minimumSize(), ResultForm->maximumSize());
-    auto* close = Child<QPushButton>(ResultForm, "CloseButton");
+    QCOMPARE(resultsWindow->size(), QSize(474, 452));
+    QCOMPARE(resultsWindow->minimumSize(), resultsWindow->maximumSize());
+    auto* close = Child<QPushButton>(resultsWindow, "CloseButton");
     QCOMPARE(close->text(), QStringLiteral("Закрыть"));
     QVERIFY(close->isDefault());
     bool focused = false;
@@ -250,7 +251,7 @@ void ResultFormTest::closeButton()
     QVERIFY(focused);
 }
 
-void ResultFormTest::helpEverywhere()
+void ResultsWindowTest::helpEverywhere()
 {
     OpenResults([](QWidget* modal) {
         for (QWidget* focus : {static_cast<QWidget*>(Child(modal, "CloseButton")), static_cast<QWidget*>(Pages()),
@@ -264,5 +265,5 @@ void ResultFormTest::helpEverywhere()
     });
 }
 
-QTEST_MAIN(ResultFormTest)
-#include "ResultFormTest.moc"
+QTEST_MAIN(ResultsWindowTest)
+#include "ResultsWindowTest.moc"

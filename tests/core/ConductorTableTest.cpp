@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/LineUnit.h"
-#include "common/FloatFault.h"
+#include "calc/ConductorTable.h"
+#include "common/PlatformError.h"
+#include "common/RecordingMessages.h"
 #include "TestCircuit.h"
 
 using namespace zomir;
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"Al2_5AirReactanceOnly", "2.5", kAl, kAir, kNotUsed}),
     [](const auto& info) { return std::string(info.param.tag); });
 
-TEST(LineUnit, SuccessAfterFailureClearsError)
+TEST(ConductorTable, SuccessAfterFailureClearsError)
 {
     CalcRecord record = SeededRecord();
     RecordingMessages messages;
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineFaults,
                                            FaultCase{"BeyondDouble", "1e400", FloatFault::Overflow}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
-TEST(LineUnit, TableInvariants)
+TEST(ConductorTable, TableInvariants)
 {
     for (int row = 0; row < kSectionRows; ++row) {
         EXPECT_EQ(SectionRow(SectionRows[row]), row) << "duplicate section " << SectionRows[row];

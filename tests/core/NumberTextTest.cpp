@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The number-text operations: what reads, where a text stops reading, and how values are
 // written with the user's separators.
-#include "common/FloatFault.h"
 #include "common/NumberText.h"
+#include "common/PlatformError.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "common/FloatFault.h"
-#include "device/DeviceDefenceUnit.h"
+#include "common/PlatformError.h"
+#include "common/RecordingMessages.h"
+#include "device/ProtectiveDevice.h"
 
 using namespace zomir;
 

@@ -15,10 +15,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/FloatFault.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
+#include "common/PlatformError.h"
+#include "common/RecordingMessages.h"
 #include "report/ReportFile.h"
-#include "report/ReportUnit.h"
+#include "report/ReportModel.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
-#include "report/AskNumberUnit.h"
-#include "report/ReportUnit.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "report/ReportModel.h"
+#include "report/ReportPoint.h"
 
 namespace zomir {
 namespace {

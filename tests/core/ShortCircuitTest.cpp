@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/MainUnit.h"
-#include "common/FloatFault.h"
+#include "calc/ShortCircuit.h"
 #include "common/NumberText.h"
+#include "common/PlatformError.h"
+#include "common/RecordingMessages.h"
 #include "TestCircuit.h"
 
 using namespace zomir;

@@ -16,9 +16,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/Automation.h"
-#include "platform/ExcelServer.h"
-#include "report/ToExcelUnit.h"
+#include "common/RecordingMessages.h"
+#include "export/Automation.h"
+#include "export/ExcelServer.h"
+#include "export/SpreadsheetExport.h"
 
 namespace {
 

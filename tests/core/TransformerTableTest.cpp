@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/TransUnit.h"
+#include "calc/TransformerTable.h"
+#include "common/RecordingMessages.h"
 
 using namespace zomir;
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"P2500_YZ", 2500, "Y/Z-0", kNoData}),
     [](const auto& info) { return std::string(info.param.tag); });
 
-TEST(TransUnit, SuccessAfterFailureClearsError)
+TEST(TransformerTable, SuccessAfterFailureClearsError)
 {
     CalcRecord record;
     RecordingMessages messages;
@@ -125,7 +126,7 @@ TEST(TransUnit, SuccessAfterFailureClearsError)
     EXPECT_EQ(messages.entries.size(), 1u);
 }
 
-TEST(TransUnit, TableInvariants)
+TEST(TransformerTable, TableInvariants)
 {
     for (int row = 0; row < kTransRows; ++row) {
         EXPECT_EQ(TransPowerRow(TransPowerRows[row]), row) << "duplicate power " << TransPowerRows[row];

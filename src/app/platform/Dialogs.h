@@ -5,8 +5,8 @@
 #include <exception>
 #include <utility>
 
-#include "common/FloatFault.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
+#include "common/PlatformError.h"
 
 class QWidget;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "calc/LineUnit.h"
+#include "calc/ConductorTable.h"
 
 #include <limits>
 

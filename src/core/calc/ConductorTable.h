@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
 
 namespace zomir {
 

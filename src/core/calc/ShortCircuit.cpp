@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "calc/MainUnit.h"
+#include "calc/ShortCircuit.h"
 
 #include <cmath>
 
-#include "calc/LineUnit.h"
-#include "calc/TransUnit.h"
-#include "common/FloatFault.h"
+#include "calc/ConductorTable.h"
+#include "calc/TransformerTable.h"
 #include "common/NumberText.h"
+#include "common/PlatformError.h"
 
 namespace zomir {
 

@@ -2,7 +2,7 @@
 // The short-circuit calculation: checks a circuit's texts and computes the phase-neutral loop.
 #pragma once
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
 
 namespace zomir {
 

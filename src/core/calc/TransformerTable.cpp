@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "calc/TransUnit.h"
+#include "calc/TransformerTable.h"
 
 #include <cmath>
 
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
 
 namespace zomir {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
 
 namespace zomir {
 

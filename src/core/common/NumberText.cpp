@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/NumberText.h"
 
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
 
 #include <algorithm>
 #include <charconv>

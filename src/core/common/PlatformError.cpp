@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "device/DeviceDefenceUnit.h"
+#include "device/ProtectiveDevice.h"
 
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
 
 namespace zomir {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
 #include "common/NumberText.h"
 
 namespace zomir {

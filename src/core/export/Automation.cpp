@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Automation.h"
+#include "export/Automation.h"
 
 #include <cctype>
 

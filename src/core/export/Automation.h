@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
 
 namespace zomir {
 

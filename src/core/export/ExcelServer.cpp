@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ExcelServer.h"
+#include "export/ExcelServer.h"
 
 #include <cerrno>
 #include <cstdlib>

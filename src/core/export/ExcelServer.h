@@ -11,7 +11,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/Automation.h"
+#include "export/Automation.h"
 
 namespace zomir {
 

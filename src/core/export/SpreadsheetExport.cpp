@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/ToExcelUnit.h"
+#include "export/SpreadsheetExport.h"
 
 #include <array>
 

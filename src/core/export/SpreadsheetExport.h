@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "common/Messages.h"
-#include "platform/Automation.h"
+#include "common/MessageSink.h"
+#include "export/Automation.h"
 #include "report/ReportTable.h"
 
 namespace zomir {

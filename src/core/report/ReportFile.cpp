@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "common/CodePage.h"
-#include "common/FloatFault.h"
+#include "common/PlatformError.h"
 
 namespace zomir {
 

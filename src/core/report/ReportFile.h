@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/Messages.h"
+#include "common/MessageSink.h"
+#include "report/ReportModel.h"
 #include "report/ReportTable.h"
-#include "report/ReportUnit.h"
 
 namespace zomir {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/ReportUnit.h"
+#include "report/ReportModel.h"
 
 #include <utility>
 

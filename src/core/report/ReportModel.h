@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "common/Messages.h"
+#include "common/MessageSink.h"
 #include "report/ReportTable.h"
 
 namespace zomir {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/AskNumberUnit.h"
+#include "report/ReportPoint.h"
 
 #include "common/CodePage.h"
 

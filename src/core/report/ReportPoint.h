@@ -5,10 +5,10 @@
 #include <string>
 
 #include "calc/CalcRecord.h"
-#include "common/Messages.h"
+#include "common/MessageSink.h"
 #include "common/NumberText.h"
+#include "report/ReportModel.h"
 #include "report/ReportTable.h"
-#include "report/ReportUnit.h"
 
 namespace zomir {
 
