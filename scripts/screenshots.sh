@@ -13,7 +13,7 @@ if [ ! -x "$program" ]; then
   cmake --build "$build" -j 2 --target bench_Screenshots
 fi
 
-display=:99
+display=${ZOMIR_DISPLAY:-:99}
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
