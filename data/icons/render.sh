@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the hicolor PNGs and the two window icons (resources/zomir-16.png, zomir-32.png)
-# from the drawings in src/. The scalable icons are src/zomir.svg and
-# src/application-x-zomir-report.svg themselves.
+# from the drawings in src/. The scalable icons are src/zomir.svg (installed as
+# org.example.zomir.svg) and src/application-x-zomir-report.svg themselves.
 #   data/icons/render.sh           writes the PNGs (commit them: the build renders nothing)
 #   data/icons/render.sh --check   renders into a scratch folder and fails if a committed PNG
 #                                  differs from its drawing or is missing
@@ -18,14 +18,15 @@ sizes=(16 24 32 48 64 128 256)
 
 # Prints "drawing size target" rows: every PNG this folder and resources/ hold.
 targets() {
-  local name context s drawing
-  for pair in zomir:apps application-x-zomir-report:mimetypes; do
-    name=${pair%%:*}
-    context=${pair##*:}
+  local row drawing name context s file
+  # drawing:icon name:context
+  for row in zomir:org.example.zomir:apps \
+             application-x-zomir-report:application-x-zomir-report:mimetypes; do
+    IFS=: read -r drawing name context <<<"$row"
     for s in "${sizes[@]}"; do
-      drawing="$here/src/$name.svg"
-      [ -f "$here/src/$name-$s.svg" ] && drawing="$here/src/$name-$s.svg"
-      echo "$drawing $s $here/hicolor/${s}x${s}/$context/$name.png"
+      file="$here/src/$drawing.svg"
+      [ -f "$here/src/$drawing-$s.svg" ] && file="$here/src/$drawing-$s.svg"
+      echo "$file $s $here/hicolor/${s}x${s}/$context/$name.png"
     done
   done
   echo "$here/src/zomir-16.svg 16 $root/resources/zomir-16.png"
