@@ -7,14 +7,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zomir developers")
 set(CPACK_PACKAGE_CONTACT "Zomir developers <zomir@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-phase short-circuit current of 380/220 V circuits")
+# Lines of the package description stay within 80 columns, as Debian's tools expect.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Zomir is a desktop calculator for electrical engineers who design 380/220 V radial supply
-circuits fed from a distribution transformer. For one point of a circuit it computes the
-single-phase short-circuit current by the phase-neutral loop method (transformer, up to six
-cable or overhead segments, contact and arc resistance), tells whether the circuit breaker or
-fuse trips within the normative time, collects computed points in a report, saves and loads
-the report as okz files and exports it to a spreadsheet workbook.")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY zomir)
+  "Zomir is a desktop calculator for electrical engineers who design 380/220 V
+radial supply circuits fed from a distribution transformer. For one point of a
+circuit it computes the single-phase short-circuit current by the phase-neutral
+loop method (transformer, up to six cable or overhead segments, contact and arc
+resistance) and tells whether the circuit breaker or fuse trips within the
+normative time. Computed points are collected in a report that is saved as an
+okz file and exported to a spreadsheet workbook.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -29,7 +30,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zomir.example.org/")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -66,23 +66,27 @@ for desktop in X-Generic GNOME; do
   for row in "${cases[@]}"; do
     name=${row% *} want=${row##* }
     cp "$fixture" "$files/$name"
-    got=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query filetype "$files/$name")
+    got=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query filetype "$files/$name" || true)
     [ "$got" = "$want" ] || fail "$desktop: xdg-mime query filetype $name gave '$got', not '$want'"
   done
   for mediatype in "${mediatypes[@]}"; do
     [ -n "$mediatype" ] || continue
-    got=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query default "$mediatype")
+    got=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query default "$mediatype" || true)
     [ "$got" = "$app_id.desktop" ] ||
       fail "$desktop: xdg-mime query default $mediatype gave '$got', not '$app_id.desktop'"
   done
 done
 
 # GIO, which the GTK file managers use, names the report's own icon first.
-icons=$(gio info -a standard::icon "$files/report.okz" | sed -n 's/^ *standard::icon: //p')
+icons=$(gio info -a standard::icon "$files/report.okz" 2>&1 | sed -n 's/^ *standard::icon: //p' || true)
 [ "${icons%%,*}" = "${type/\//-}" ] ||
   fail "gio gives the report the icons '$icons', not ${type/\//-} first"
-for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
-  for icon in "apps/$app_id" "mimetypes/${type/\//-}"; do
+
+# The menu entry's icon and the report's icon, drawn and at every size the theme lists.
+entry_icon=$(sed -n 's/^Icon=//p' "$prefix/share/applications/$app_id.desktop")
+for icon in "apps/$entry_icon" "mimetypes/${type/\//-}"; do
+  [ -f "$prefix/share/icons/hicolor/scalable/$icon.svg" ] || fail "no scalable $icon.svg installed"
+  for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$prefix/share/icons/hicolor/$size/$icon.png" ] || fail "no $size $icon.png installed"
   done
 done
