@@ -12,6 +12,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   python3 python3-openpyxl fonts-liberation xvfb x11-apps imagemagick
+  desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
+  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin
 )
 
 install_missing() {
