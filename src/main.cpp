@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Zomir: the application object, the seven windows, the main window and the event loop.
 // Closing the main window ends the program at once; nothing is asked and nothing is saved.
-#include <QApplication>
-
-#include "Program.h"
+#include "Launch.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    zomir::StartProgram();
-    const int code = app.exec();
-    zomir::DestroyWindows();
-    return code;
+    return zomir::RunProgram(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
 #include "Program.h"
+#include "Launch.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
 
@@ -151,10 +152,7 @@ MainWindow::MainWindow()
     setWindowTitle(QStringLiteral("Зомир 2.1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/zomir-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/zomir-16.png"), QSize(16, 16));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
     setFont(MakeFont(kWindowFont));
     SetHelpFile(this, QStringLiteral("help 2.1.hlp"));
     SetHelpContext(this, kWindowTopic);

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
+#include <utility>
 
 #include "DeleteAllDialog.h"
 #include "export/SpreadsheetExport.h"
@@ -56,6 +57,26 @@ const ColumnHeading kHeadings[kReportCols] = {
     {"Iокз", 473, "А", 480, "Расчетный ток однофазного короткого замыкания"},
     {"Iср", 524, "А", 532, "Ток срабатывания аппарата защиты"},
     {"Tср", 576, "с", 584, "Время срабатывания аппарата защиты"},
+};
+
+// A file named beforehand stands in for the first answer of the open dialog; the dialog
+// itself answers from then on.
+class GivenFileThenDialog : public FileDialog {
+public:
+    GivenFileThenDialog(std::string fileName, FileDialog& next) : fileName_(std::move(fileName)), next_(next) {}
+    bool Execute(std::string& fileName) override
+    {
+        if (given_)
+            return next_.Execute(fileName);
+        given_ = true;
+        fileName = fileName_;
+        return true;
+    }
+
+private:
+    std::string fileName_;
+    FileDialog& next_;
+    bool given_ = false;
 };
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y)
@@ -304,6 +325,14 @@ void ReportWindow::saveReport()
 void ReportWindow::loadReport()
 {
     Guarded([&] { LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages()); });
+}
+
+void ReportWindow::loadReportFrom(const std::string& fileName)
+{
+    Guarded([&] {
+        GivenFileThenDialog dialog(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        LoadReportFileInto(model_, dialog, Messages());
+    });
 }
 
 void ReportWindow::exportReport()

@@ -4,6 +4,7 @@
 #pragma once
 #include <QDialog>
 #include <memory>
+#include <string>
 
 #include "platform/FileDialogs.h"
 #include "report/ReportModel.h"
@@ -45,6 +46,9 @@ public:
     void moveRowDown();
     void saveReport();
     void loadReport();
+    // Loads the named file as loadReport() does after its open dialog: the damaged-file
+    // question, the error boxes; after a refused question the open dialog follows.
+    void loadReportFrom(const std::string& fileName);
     void exportReport();
 
 protected:

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The program as its executable runs it: the command line, the application object with the
+// program's name, version, desktop entry and icon, the windows, the event loop, and a report
+// file given on the command line opened in the report window.
+#pragma once
+#include <QIcon>
+#include <string>
+
+namespace zomir {
+
+// main(): everything from the command line to the end of the event loop; the exit code.
+int RunProgram(int argc, char* argv[]);
+
+// The program's icon, every size of its drawing (16 to 256 pixels).
+QIcon ProgramIcon();
+
+// Once the event loop runs: shows the report window as its menu item does, and inside it
+// loads `fileName` (file system encoding) as "Загрузить файл..." would after the open dialog.
+void OpenReportAtStart(const std::string& fileName);
+
+} // namespace zomir

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The command line read into what the program does: run (with a report file or without),
+// help, version, or a one-line usage error; Qt's own options pass through.
+#include <QtTest>
+
+#include "CommandLine.h"
+
+using namespace zomir;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("error");
+        using A = CommandLine::Action;
+        const QString help = QStringLiteral("; справка: zomir --help");
+
+        QTest::addRow("nothing") << QStringList{} << A::Run << QString() << QString();
+        QTest::addRow("one file") << QStringList{"отчет.okz"} << A::Run << "отчет.okz" << QString();
+        QTest::addRow("path with spaces") << QStringList{"/tmp/мой отчет.okz"} << A::Run << "/tmp/мой отчет.okz"
+                                          << QString();
+        QTest::addRow("file named like an option after --") << QStringList{"--", "-x.okz"} << A::Run << "-x.okz"
+                                                            << QString();
+        QTest::addRow("Qt's platform option") << QStringList{"-platform", "offscreen", "a.okz"} << A::Run << "a.okz"
+                                              << QString();
+        QTest::addRow("Qt's style and reverse") << QStringList{"-style=fusion", "-reverse"} << A::Run << QString()
+                                                << QString();
+        QTest::addRow("--help") << QStringList{"--help"} << A::ShowHelp << QString() << QString();
+        QTest::addRow("-h with a file") << QStringList{"a.okz", "-h"} << A::ShowHelp << QString() << QString();
+        QTest::addRow("--version") << QStringList{"--version"} << A::ShowVersion << QString() << QString();
+        QTest::addRow("-v") << QStringList{"-v"} << A::ShowVersion << QString() << QString();
+        QTest::addRow("help before version") << QStringList{"--version", "--help"} << A::ShowHelp << QString()
+                                             << QString();
+        QTest::addRow("unknown long option") << QStringList{"--bogus", "a.okz"} << A::UsageError << QString()
+                                             << "zomir: неизвестный параметр «--bogus»" + help;
+        QTest::addRow("unknown short option") << QStringList{"-x"} << A::UsageError << QString()
+                                              << "zomir: неизвестный параметр «-x»" + help;
+        QTest::addRow("unknown option wins over --help") << QStringList{"--help", "--bogus=1"} << A::UsageError
+                                                         << QString()
+                                                         << "zomir: неизвестный параметр «--bogus»" + help;
+        QTest::addRow("two files") << QStringList{"a.okz", "b.okz"} << A::UsageError << QString()
+                                   << "zomir: можно открыть только один файл, а указано 2" + help;
+        QTest::addRow("Qt option without its value") << QStringList{"-platform"} << A::UsageError << QString()
+                                                     << "zomir: ошибка в командной строке (Missing value after "
+                                                        "'-platform'.)" + help;
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        arguments.prepend(QStringLiteral("zomir"));
+        const CommandLine line = ParseCommandLine(arguments);
+        QCOMPARE(line.action, action);
+        QCOMPARE(line.file, file);
+        QCOMPARE(line.error, error);
+    }
+
+    void texts()
+    {
+        QCOMPARE(VersionText(), QStringLiteral("zomir 2.1\n"));
+        const QStringList help = HelpText().split(QLatin1Char('\n'));
+        QCOMPARE(help.first(), QStringLiteral("Использование: zomir [ФАЙЛ.okz]"));
+        QVERIFY(HelpText().contains(QStringLiteral("  -h, --help ")));
+        QVERIFY(HelpText().contains(QStringLiteral("  -v, --version ")));
+        QVERIFY(HelpText().endsWith(QLatin1Char('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"

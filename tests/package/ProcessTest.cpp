@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// The zomir executable named by ZOMIR_BINARY (the build's, or the one unpacked from the
+// package) run as a separate process: --help and --version, usage errors, and a report file
+// given on the command line shown in the report window (seen through the ReportProbe style).
+#include <QProcess>
+#include <QtTest>
+
+class ProcessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        binary_ = qEnvironmentVariable("ZOMIR_BINARY");
+        QVERIFY2(QFileInfo(binary_).isExecutable(), qPrintable("not an executable: " + binary_));
+    }
+
+    void run_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");  // stdout as a whole, or its beginning when it ends in "…"
+        QTest::addColumn<QString>("err");
+        const QString report = QStringLiteral(ZOMIR_TEST_DATA "/report/");
+        const QStringList probe{QStringLiteral("-style"), QStringLiteral("zomirprobe")};
+        const QString k1 = QStringLiteral("row 1: К-1|12.11|41.02|0.00|0.00|40|52.11|41.02|66.32|3483|---|---\n");
+        const QString tp5 = QStringLiteral("row 3: ТП-5а|1.60|4.30|0.50|0.10|15|17.10|4.40|17.66|13081|660|Тср < 5 с\n");
+
+        QTest::addRow("--version") << QStringList{"--version"} << 0 << "zomir 2.1\n" << QString();
+        QTest::addRow("--help") << QStringList{"--help"} << 0 << "Использование: zomir [ФАЙЛ.okz]\n…" << QString();
+        QTest::addRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+                                        << "zomir: неизвестный параметр «--bogus»; справка: zomir --help\n";
+        QTest::addRow("two files") << QStringList{"a.okz", "b.okz"} << 2 << QString()
+                                   << "zomir: можно открыть только один файл, а указано 2; справка: zomir --help\n";
+        QTest::addRow("report file") << probe + QStringList{report + "three.okz"} << 0
+                                     << "window: Отчет\n" + k1 +
+                                            "row 2: Щит №2|12.11|41.02|1,234.57|3.40|0|1,246.68|44.42|1,247.47|185|176|"
+                                            "Тср < 0,4 с\n" +
+                                            tp5 + "rows: 14\n"
+                                     << QString();
+        QTest::addRow("damaged report file, OK")
+            << probe + QStringList{report + "damaged.okz"} << 0
+            << "box: Warning: Формат файла поврежден. Продолжить загрузку данных?\nwindow: Отчет\n" + k1 +
+                   "row 2: Д-1|1.00|2.00|3.00|4.00|||||||\n" + tp5 + "rows: 14\n"
+            << QString();
+        QTest::addRow("missing report file") << probe + QStringList{report + "нет.okz"} << 0
+                                             << "box: Zomir: File not found.\nwindow: Отчет\nrows: 14\n" << QString();
+    }
+
+    void run()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOMIR_PROBE_PLUGINS));
+        process.setProcessEnvironment(environment);
+        process.start(binary_, arguments);
+        QVERIFY(process.waitForStarted());
+        // A guard against a hang, not a timing: the test fails if the program never ends.
+        QVERIFY2(process.waitForFinished(60000), "the program did not end");
+        const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+        const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        if (out.endsWith(QChar(0x2026)))
+            QCOMPARE(stdOut.left(out.size() - 1), out.chopped(1));
+        else
+            QCOMPARE(stdOut, out);
+        QCOMPARE(stdErr, err);
+    }
+
+private:
+    QString binary_;
+};
+
+QTEST_GUILESS_MAIN(ProcessTest)
+#include "ProcessTest.moc"
