@@ -24,13 +24,13 @@ const QtOption kQtOptions[] = {
 
 const QCommandLineOption& HelpOption()
 {
-    static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")});
+    static const QCommandLineOption option(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     return option;
 }
 
 const QCommandLineOption& VersionOption()
 {
-    static const QCommandLineOption option({QStringLiteral("v"), QStringLiteral("version")});
+    static const QCommandLineOption option(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     return option;
 }
 

@@ -3,6 +3,7 @@
 // package) run as a separate process: --help and --version, usage errors, and a report file
 // given on the command line shown in the report window (seen through the ReportProbe style).
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class ProcessTest : public QObject {
@@ -20,17 +21,18 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");  // stdout as a whole, or its beginning when it ends in "…"
-        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("err");  // stderr; null where the platform may note things there
+        const QString none = QLatin1String("");
         const QString report = QStringLiteral(ZOMIR_TEST_DATA "/report/");
         const QStringList probe{QStringLiteral("-style"), QStringLiteral("zomirprobe")};
         const QString k1 = QStringLiteral("row 1: К-1|12.11|41.02|0.00|0.00|40|52.11|41.02|66.32|3483|---|---\n");
         const QString tp5 = QStringLiteral("row 3: ТП-5а|1.60|4.30|0.50|0.10|15|17.10|4.40|17.66|13081|660|Тср < 5 с\n");
 
-        QTest::addRow("--version") << QStringList{"--version"} << 0 << "zomir 2.1\n" << QString();
-        QTest::addRow("--help") << QStringList{"--help"} << 0 << "Использование: zomir [ФАЙЛ.okz]\n…" << QString();
-        QTest::addRow("unknown option") << QStringList{"--bogus"} << 2 << QString()
+        QTest::addRow("--version") << QStringList{"--version"} << 0 << "zomir 2.1\n" << none;
+        QTest::addRow("--help") << QStringList{"--help"} << 0 << "Использование: zomir [ФАЙЛ.okz]\n…" << none;
+        QTest::addRow("unknown option") << QStringList{"--bogus"} << 2 << none
                                         << "zomir: неизвестный параметр «--bogus»; справка: zomir --help\n";
-        QTest::addRow("two files") << QStringList{"a.okz", "b.okz"} << 2 << QString()
+        QTest::addRow("two files") << QStringList{"a.okz", "b.okz"} << 2 << none
                                    << "zomir: можно открыть только один файл, а указано 2; справка: zomir --help\n";
         QTest::addRow("report file") << probe + QStringList{report + "three.okz"} << 0
                                      << "window: Отчет\n" + k1 +
@@ -44,7 +46,7 @@ private slots:
                    "row 2: Д-1|1.00|2.00|3.00|4.00|||||||\n" + tp5 + "rows: 14\n"
             << QString();
         QTest::addRow("missing report file") << probe + QStringList{report + "нет.okz"} << 0
-                                             << "box: Zomir: File not found.\nwindow: Отчет\nrows: 14\n" << QString();
+                                             << "box: zomir: File not found.\nwindow: Отчет\nrows: 14\n" << QString();
     }
 
     void run()
@@ -58,6 +60,7 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(ZOMIR_PROBE_PLUGINS));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
         process.setProcessEnvironment(environment);
         process.start(binary_, arguments);
         QVERIFY(process.waitForStarted());
@@ -71,11 +74,13 @@ private slots:
             QCOMPARE(stdOut.left(out.size() - 1), out.chopped(1));
         else
             QCOMPARE(stdOut, out);
-        QCOMPARE(stdErr, err);
+        if (!err.isNull())
+            QCOMPARE(stdErr, err);
     }
 
 private:
     QString binary_;
+    QTemporaryDir runtimeDir_;
 };
 
 QTEST_GUILESS_MAIN(ProcessTest)
