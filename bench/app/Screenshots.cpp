@@ -3,6 +3,7 @@
 // "WxH+X+Y" once it is on the screen; quits by itself a few seconds later.
 //   bench_Screenshots <window>      (no argument: lists the windows it knows)
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,15 @@ void CalculateDefaults()
     mainWindow->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
 }
 
+void SetFieldText(const char* name, const char* text)
+{
+    QWidget* field = mainWindow->findChild<QWidget*>(QLatin1String(name));
+    if (auto* box = qobject_cast<QComboBox*>(field))
+        box->setEditText(QString::fromUtf8(text));
+    else if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setText(QString::fromUtf8(text));
+}
+
 QWidget* ResultPage(int page)
 {
     CalculateDefaults();
@@ -70,6 +80,33 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              for (const char* name : {"К-1", "К-2", "ТП-5а"})
                  AddReportPoint(reportWindow->Model(), name, Calc(), CurrentNumberFormat(), Messages());
              return static_cast<QWidget*>(reportWindow);
+         }},
+        {"report-long",
+         [] {
+             // Values above 10 000 from a long thin line, names of eight characters, both trip times.
+             SetFieldText("TransPowerComboBox", "25");
+             SetFieldText("FfLine1ComboBox", "2.5");
+             SetFieldText("FnLine1ComboBox", "2.5");
+             SetFieldText("LengthLine1Edit", "900");
+             CalculateDefaults();
+             ReportModel& model = reportWindow->Model();
+             for (const char* name : {"ТП-12345", "К-1", "РП-10кВа"})
+                 AddReportPoint(model, name, Calc(), CurrentNumberFormat(), Messages());
+             const char* const trip[3][2] = {{"125", "Тср > 5 с"}, {"12500", "Тср < 0,4 с"}, {"8000", "Тср > 0,4 с"}};
+             for (int row = 0; row < 3; ++row) {
+                 model.EditTable().SetCell(10, row, trip[row][0]);
+                 model.EditTable().SetCell(11, row, trip[row][1]);
+             }
+             model.EditTable().SetCell(8, 2, "1.234568E07");
+             model.TableChanged();
+             return static_cast<QWidget*>(reportWindow);
+         }},
+        {"main-list-open",
+         [] {
+             QTimer::singleShot(200, mainWindow, [] {
+                 mainWindow->findChild<QComboBox*>(QStringLiteral("KindPerformLine1ComboBox"))->showPopup();
+             });
+             return static_cast<QWidget*>(mainWindow);
          }},
         {"asknumber",
          [] {

@@ -12,6 +12,7 @@
 
 #include "calc/CalcRecord.h"
 #include "device/ProtectiveDevice.h"
+#include "Look.h"
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -77,11 +78,9 @@ DeviceDialog::DeviceDialog()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
-    // "MS Sans Serif" is rarely installed outside Windows; the next families keep its narrow
-    // metrics (fontconfig's usual choice is wider and clips the captions).
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    setFont(font);
+    // "MS Sans Serif" is rarely installed outside Windows; the window font's substitutes keep its
+    // narrow metrics (fontconfig's usual choice is wider and clips the captions and fields).
+    setFont(WindowFont());
     setFixedSize(476, 349);
 
     createControls();

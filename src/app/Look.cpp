@@ -1,26 +1,61 @@
 // SPDX-License-Identifier: MIT
 #include "Look.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 namespace zomir {
 
 namespace {
-// "MS Sans Serif" is a Windows bitmap font; where it is missing, fontconfig's choice (DejaVu
-// Sans) runs wider than the fixed field widths allow. The Arial-metric families are close
-// to it and keep the texts of the drop-down fields readable. Qt uses these only when the
-// family itself is not installed.
+// "MS Sans Serif" is a narrow Windows bitmap font, and the fixed widths of the fields and of
+// the report's cells were laid out for it. Where it is missing, fontconfig's choice (DejaVu
+// Sans) and even the Arial-metric families run a fifth wider: "Кабель с бумажной изоляцией"
+// would not fit its field, nor "Тср < 0,4 с" its cell. Liberation Sans Narrow comes closest
+// to its widths; the Arial-metric families follow where the narrow one is missing. Qt uses
+// these only when the family itself is not installed.
+const QStringList& WindowFontSubstitutes()
+{
+    static const QStringList families{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                                      QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                      QStringLiteral("Arial")};
+    return families;
+}
+
 void AddSubstitutes()
 {
     static const bool done = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), WindowFontSubstitutes());
         return true;
     }();
     Q_UNUSED(done);
 }
+
+// Fusion's drop-down button is 19 pixels wide; a classic one is narrower, which leaves the
+// edit part of a narrow field the width its longest text needs.
+class FieldStyle : public QProxyStyle {
+public:
+    FieldStyle() { setParent(qApp); }  // lives as long as the application's own style
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                         const QWidget* widget) const override
+    {
+        if (control != CC_ComboBox || (subControl != SC_ComboBoxArrow && subControl != SC_ComboBoxEditField))
+            return QProxyStyle::subControlRect(control, option, subControl, widget);
+        constexpr int kFrameWidth = 2;
+        constexpr int kButtonWidth = 15;
+        const QRect& r = option->rect;
+        const QRect rect = subControl == SC_ComboBoxArrow
+                               ? QRect(r.right() - kButtonWidth + 1, r.top(), kButtonWidth, r.height())
+                               : QRect(r.left() + kFrameWidth, r.top() + kFrameWidth,
+                                       r.width() - kButtonWidth - 2 * kFrameWidth, r.height() - 2 * kFrameWidth);
+        return visualRect(option->direction, r, rect);
+    }
+};
 } // namespace
 
 QFont MakeFont(const FontSpec& fontSpec)
@@ -88,8 +123,16 @@ QFrame* MakeSeparator(QWidget* parent, int x, int y, int width)
 QFont WindowFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setFamilies(QStringList{QStringLiteral("MS Sans Serif")} + WindowFontSubstitutes());
     return font;
+}
+
+QStyle* NarrowButtonFieldStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style)
+        style = new FieldStyle;
+    return style;
 }
 
 } // namespace zomir

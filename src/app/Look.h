@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QStyle;
 class QWidget;
 
 namespace zomir {
@@ -29,9 +30,13 @@ QFont MakeFont(const FontSpec& fontSpec);
 
 inline const FontSpec kWindowFont{"MS Sans Serif", 8};
 
-// "MS Sans Serif" 8 pt. Where the system lacks it, Liberation Sans (Arial's metrics) stands in,
-// not the wider default sans serif, so that the texts fit the places laid out for them.
+// "MS Sans Serif" 8 pt. Where the system lacks it, Liberation Sans Narrow (close to its widths)
+// stands in, not the wider default sans serif, so that the texts fit the places laid out for them.
 QFont WindowFont();
+
+// The application's style with a classic, narrower drop-down button, for drop-down fields
+// whose texts need the width (one shared instance).
+QStyle* NarrowButtonFieldStyle();
 
 void SetTextColor(QWidget* widget, const QColor& color);
 

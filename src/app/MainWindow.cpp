@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 
 #include "AboutDialog.h"
@@ -18,6 +20,7 @@
 #include "common/NumberText.h"
 #include "device/ProtectiveDevice.h"
 #include "DeviceDialog.h"
+#include "Glyphs.h"
 #include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -83,14 +86,33 @@ QString RowName(const char* prefix, int row, const char* kind)
     return QStringLiteral("%1%2%3").arg(QLatin1String(prefix)).arg(row).arg(QLatin1String(kind));
 }
 
+// A drop-down field whose list opens at least as wide as its longest item, so that no item is
+// cut short in a narrow field. The width is worked out when the list opens: the list's view
+// is made on first use, not for every field at start.
+class FieldComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QAbstractItemView* list = view();
+        int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+        if (count() > maxVisibleItems())
+            width += list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(width);
+        QComboBox::showPopup();
+    }
+};
+
 // An editable drop-down field that keeps the text the user typed: no completion, and Enter
 // adds nothing to the list. The list is filled before the text is set, since filling an
 // empty list replaces the edit text.
 QComboBox* MakeField(QWidget* parent, const QString& name, const QStringList& items, const QString& text,
                      const QRect& rect, const QString& hint, int helpContext)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new FieldComboBox(parent);
     box->setObjectName(name);
+    box->setStyle(NarrowButtonFieldStyle());
     // An edit of our own is cheaper to set up than setEditable's (76 fields at start).
     box->setLineEdit(new QLineEdit(box));
     box->setCompleter(nullptr);
@@ -321,6 +343,7 @@ void MainWindow::createButtons(QWidget* client)
     StartButton->setFont(MakeFont({"Georgia", 12, true}));
     BitBtn1 = MakeButton(client, "BitBtn1", QStringLiteral("Выход"), QRect(594, 466, 150, 33),
                          QStringLiteral("Выход из программы"));
+    BitBtn1->setIcon(GlyphIcon(Glyph::Close));
 }
 
 void MainWindow::createStatusBar()

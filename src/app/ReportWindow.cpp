@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
+#include <algorithm>
 #include <utility>
 
 #include "DeleteAllDialog.h"
@@ -23,6 +26,7 @@
 #include "platform/Hints.h"
 #include "Program.h"
 #include "report/ReportFile.h"
+#include "ReportGridDelegate.h"
 #include "ReportGridModel.h"
 
 namespace zomir {
@@ -34,6 +38,10 @@ constexpr int kClientHeight = 421;
 // Cells of 50 x 18 pixels with a one-pixel line after each: 14 rows fill the grid's 270 pixels.
 constexpr int kCellWidth = 50 + 1;
 constexpr int kCellHeight = 18 + 1;
+constexpr QRect kGridPlace(0, 40, 633, 270);
+constexpr int kGridFrameWidth = 2;
+// A column dragged narrower keeps at least this much of a cell.
+constexpr int kNarrowestColumn = 16;
 
 struct ColumnHeading {
     const char* name;
@@ -87,6 +95,21 @@ QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y)
     return label;
 }
 
+// A header row without a look of its own: it lies under the heading labels and only sizes the
+// columns when the edge between two of them is dragged.
+class ColumnSizerHeader : public QHeaderView {
+public:
+    explicit ColumnSizerHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setFrameStyle(QFrame::NoFrame);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, const QRect& rect, const char* hint)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
@@ -121,6 +144,7 @@ ReportWindow::ReportWindow()
                    Qt::WindowCloseButtonHint);
     createLabels();
     createGrid();
+    createColumnSizer();
     createButtons();
     createConnections();
 
@@ -136,11 +160,22 @@ ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::createLabels()
 {
-    for (const ColumnHeading& heading : kHeadings) {
-        QLabel* name = MakeLabel(this, heading.name, heading.nameX, 8);
-        SetHint(name, QString::fromUtf8(heading.hint));
-        if (heading.unit[0] != '\0')
-            MakeLabel(this, heading.unit, heading.unitX, 24);
+    // The labels of a widened column may move past the grid's right edge: the strip cuts them
+    // off there, as the grid cuts off its columns.
+    headingStrip_ = new QWidget(this);
+    headingStrip_->setObjectName(QStringLiteral("HeadingStrip"));
+    headingStrip_->setGeometry(0, 0, kGridPlace.width(), kGridPlace.top());
+    for (int c = 0; c < kReportCols; ++c) {
+        const ColumnHeading& heading = kHeadings[c];
+        const int columnLeft = kGridPlace.left() + kGridFrameWidth + c * kCellWidth;
+        Heading& placed = headings_[c];
+        placed.name = MakeLabel(headingStrip_, heading.name, heading.nameX, 8);
+        placed.nameOffset = heading.nameX - columnLeft;
+        SetHint(placed.name, QString::fromUtf8(heading.hint));
+        if (heading.unit[0] != '\0') {
+            placed.unit = MakeLabel(headingStrip_, heading.unit, heading.unitX, 24);
+            placed.unitOffset = heading.unitX - columnLeft;
+        }
     }
 }
 
@@ -148,11 +183,12 @@ void ReportWindow::createGrid()
 {
     ReportStringGrid = new QTableView(this);
     ReportStringGrid->setObjectName(QStringLiteral("ReportStringGrid"));
-    ReportStringGrid->setGeometry(0, 40, 633, 270);
+    ReportStringGrid->setGeometry(kGridPlace);
     ReportStringGrid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    ReportStringGrid->setLineWidth(2);
+    ReportStringGrid->setLineWidth(kGridFrameWidth);
     gridModel_ = new ReportGridModel(model_, this);
     ReportStringGrid->setModel(gridModel_);
+    ReportStringGrid->setItemDelegate(new ReportGridDelegate(ReportStringGrid));
     ReportStringGrid->horizontalHeader()->hide();
     ReportStringGrid->verticalHeader()->hide();
     for (QHeaderView* header : {ReportStringGrid->horizontalHeader(), ReportStringGrid->verticalHeader()}) {
@@ -168,7 +204,9 @@ void ReportWindow::createGrid()
     ReportStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ReportStringGrid->setDragEnabled(false);
     ReportStringGrid->setDragDropMode(QAbstractItemView::NoDragDrop);
-    ReportStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The twelve columns fit; a horizontal scroll bar shows only after the user widened some.
+    ReportStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ReportStringGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     ReportStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ReportStringGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     ReportStringGrid->setWordWrap(false);
@@ -182,6 +220,57 @@ void ReportWindow::createGrid()
     ReportStringGrid->setPalette(palette);
     ReportStringGrid->viewport()->installEventFilter(this);
     showCurrentRow();
+}
+
+void ReportWindow::createColumnSizer()
+{
+    ColumnSizer = new ColumnSizerHeader(headingStrip_);
+    ColumnSizer->setObjectName(QStringLiteral("ColumnSizer"));
+    // Its own model of twelve columns: the grid's is reset whenever the table changes, which
+    // would return the columns to their first width.
+    ColumnSizer->setModel(new QStandardItemModel(0, kReportCols, ColumnSizer));
+    ColumnSizer->setMinimumSectionSize(kNarrowestColumn);
+    ColumnSizer->setDefaultSectionSize(kCellWidth);
+    ColumnSizer->setSectionResizeMode(QHeaderView::Interactive);
+    ColumnSizer->setSectionsClickable(false);
+    ColumnSizer->setSectionsMovable(false);
+    ColumnSizer->setHighlightSections(false);
+    ColumnSizer->setGeometry(kGridPlace.left() + kGridFrameWidth, 0, kGridPlace.width() - 2 * kGridFrameWidth,
+                             kGridPlace.top());
+    ColumnSizer->lower();  // under the labels, which keep their hints
+
+    connect(ColumnSizer, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        ReportStringGrid->horizontalHeader()->resizeSection(column, size);
+        placeHeadings();
+    });
+    connect(ColumnSizer, &QHeaderView::sectionHandleDoubleClicked, this, &ReportWindow::fitColumnToTexts);
+    connect(ReportStringGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        ColumnSizer->setOffset(value);
+        placeHeadings();
+    });
+}
+
+void ReportWindow::placeHeadings()
+{
+    for (int c = 0; c < kReportCols; ++c) {
+        const int left = ColumnSizer->x() + ColumnSizer->sectionViewportPosition(c);
+        const Heading& heading = headings_[c];
+        heading.name->move(left + heading.nameOffset, heading.name->y());
+        if (heading.unit)
+            heading.unit->move(left + heading.unitOffset, heading.unit->y());
+    }
+}
+
+// A double click on a column's edge makes the column as wide as its widest text, and never
+// narrower than at first.
+void ReportWindow::fitColumnToTexts(int column)
+{
+    const QFontMetrics metrics(ReportStringGrid->font());
+    int widest = 0;
+    for (int row = 0; row < gridModel_->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(gridModel_->index(row, column).data().toString()));
+    // The text's margin, a pixel to spare and the grid line after the cell.
+    ColumnSizer->resizeSection(column, std::max(kCellWidth, widest + ReportGridDelegate::kTextMargin + 1 + 1));
 }
 
 void ReportWindow::createButtons()
@@ -248,6 +337,9 @@ void ReportWindow::TableChanged()
     syncing_ = true;
     gridModel_->Refresh();
     syncing_ = false;
+    // A reset grid starts again from its first widths; the columns keep the user's.
+    for (int c = 0; c < kReportCols; ++c)
+        ReportStringGrid->horizontalHeader()->resizeSection(c, ColumnSizer->sectionSize(c));
     showCurrentRow();
 }
 

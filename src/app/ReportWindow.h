@@ -3,6 +3,7 @@
 // export it. The table and its selection live in a ReportModel; the grid only shows them.
 #pragma once
 #include <QDialog>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "report/ReportModel.h"
 
 class QFileDialog;
+class QHeaderView;
+class QLabel;
 class QPushButton;
 class QStatusBar;
 class QTableView;
@@ -30,6 +33,9 @@ public:
     const ReportTable& Table() const { return model_.Table(); }
 
     QTableView* ReportStringGrid = nullptr;
+    // The band of heading labels above the grid works as its header row: dragging the edge
+    // between two columns there sizes the column, and the labels follow their columns.
+    QHeaderView* ColumnSizer = nullptr;
     QToolButton* UpSpeedButton = nullptr;
     QToolButton* DownSpeedButton = nullptr;
     QPushButton* DeleteReportButton = nullptr;
@@ -59,14 +65,26 @@ protected:
 private:
     void createLabels();
     void createGrid();
+    void createColumnSizer();
+    void placeHeadings();
+    void fitColumnToTexts(int column);
     void createButtons();
     void createConnections();
     // Shows the model's current row in the grid without raising the select-cell event again.
     void showCurrentRow();
     void TableChanged();
 
+    struct Heading {
+        QLabel* name = nullptr;
+        QLabel* unit = nullptr;  // none in column 0
+        int nameOffset = 0;      // from the column's left edge
+        int unitOffset = 0;
+    };
+
     ReportModel model_;
     ReportGridModel* gridModel_ = nullptr;
+    QWidget* headingStrip_ = nullptr;
+    std::array<Heading, kReportCols> headings_{};
     std::unique_ptr<PlatformFileDialog> saveDialog_;
     std::unique_ptr<PlatformFileDialog> openDialog_;
     bool syncing_ = false;

@@ -6,16 +6,20 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
+#include "DeleteAllDialog.h"
 #include "DeviceDialog.h"
+#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
 #include "Program.h"
+#include "ReportWindow.h"
 
 using namespace zomir;
 
@@ -33,6 +37,18 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(window));
         focus->setFocus();
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F1);
+    }
+
+    // A real click on one of the viewer's buttons, through its window as the user's would come.
+    static void clickViewerButton(const char* name)
+    {
+        HelpViewer* viewer = CurrentHelpViewer();
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        auto* button = viewer->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY(button);
+        QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(viewer, button->rect().center()));
     }
 
     static void closeViewer()
@@ -253,6 +269,78 @@ private slots:
         QCOMPARE(CurrentHelpViewer(), viewer);
         QCOMPARE(viewer->parentWidget(), nullptr);
         QVERIFY(viewer->isVisible());
+    }
+
+    // Help opened from the main window stays usable when a modal dialog opens afterwards, and
+    // in a dialog opened from that one: while each runs its event loop the viewer takes real
+    // clicks, F1 in the dialog still shows the dialog's topic, and when the dialogs close the
+    // viewer is a free window again.
+    void viewerUsableWhenDialogOpensLater()
+    {
+        QPushButton other(QStringLiteral("other"));
+        bool otherClicked = false;
+        connect(&other, &QPushButton::clicked, this, [&otherClicked] { otherClicked = true; });
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        RequestWindowHelp(mainWindow, 1);
+        QPointer<HelpViewer> viewer = CurrentHelpViewer();
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        const QString mainTopic = HelpTopicPath(QStringLiteral("help 2.1.hlp"), 1);
+        QCOMPARE(viewer->CurrentPage(), mainTopic);
+
+        bool reportChecked = false;
+        bool deleteAllChecked = false;
+        QTimer::singleShot(0, this, [&] {
+            // A failed check leaves the lambda: the dialog must not be left running.
+            const auto closeReport = qScopeGuard([] { reportWindow->reject(); });
+            QCOMPARE(QApplication::activeModalWidget(), reportWindow);
+            // The dialog blocks the other windows: a click on one of them is refused.
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, other.rect().center());
+            QTest::qWait(20);
+            QVERIFY(!otherClicked);
+
+            // The viewer follows the dialog, a window the dialog does not block.
+            QTRY_COMPARE(viewer->parentWidget(), reportWindow);
+            clickViewerButton("ContentsButton");
+            QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
+
+            QTimer::singleShot(0, this, [&] {
+                const auto closeDeleteAll = qScopeGuard([] { deleteAllDialog->reject(); });
+                QCOMPARE(QApplication::activeModalWidget(), deleteAllDialog);
+                QTRY_COMPARE(viewer->parentWidget(), deleteAllDialog);
+                clickViewerButton("BackButton");
+                QTRY_COMPARE(viewer->CurrentPage(), mainTopic);
+                deleteAllChecked = true;
+            });
+            deleteAllDialog->exec();
+            QVERIFY(deleteAllChecked);
+
+            // Back in the report window, the viewer still takes clicks.
+            QCOMPARE(viewer->parentWidget(), reportWindow);
+            clickViewerButton("ForwardButton");
+            QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
+
+            // The user clicks back into the dialog (its child viewer had the focus) and presses F1.
+            reportWindow->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), reportWindow);
+            QTest::keyClick(reportWindow->focusWidget() ? reportWindow->focusWidget() : reportWindow, Qt::Key_F1);
+            QCOMPARE(LastHelpRequest().context, 35);
+            QCOMPARE(CurrentHelpViewer(), viewer.data());
+            QCOMPARE(viewer->CurrentPage(), HelpTopicPath(QStringLiteral("help 2.0.hlp"), 35));
+            reportChecked = true;
+        });
+        reportWindow->exec();
+        QVERIFY(reportChecked);
+
+        QVERIFY(viewer);
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->parentWidget(), nullptr);
+        clickViewerButton("ContentsButton");
+        QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
+        mainWindow->hide();
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
+#include "Glyphs.h"
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -199,6 +200,10 @@ void MainWindowTest::windowFrame()
     QVERIFY(mainWindow->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!mainWindow->statusBar()->isSizeGripEnabled());
     QVERIFY(!mainWindow->windowIcon().isNull());
+    // "Выход" is a close button: it carries the close glyph, drawn once and shared.
+    const QIcon exitIcon = Child<QPushButton>(mainWindow, "BitBtn1")->icon();
+    QVERIFY(!exitIcon.isNull());
+    QCOMPARE(exitIcon.cacheKey(), GlyphIcon(Glyph::Close).cacheKey());
     // The line grid: row i at y = 128 + 32 (i - 1), each column at its x and width.
     const struct {
         const char* prefix;

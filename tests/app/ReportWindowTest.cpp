@@ -3,6 +3,8 @@
 // the grid's events reaching the selection, save, delete-all and load through the buttons.
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "TestCircuit.h"
@@ -29,6 +32,7 @@
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
 #include "Program.h"
+#include "ReportGridDelegate.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
@@ -189,6 +193,111 @@ private slots:
         QTest::mouseClick(reportWindow->DeleteReportButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 2), QString());
         QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
+        reportWindow->hide();
+    }
+
+    // A cell shows its whole text as a tool tip only when the text does not fit the cell.
+    void cutTextShowsAsToolTip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tip");
+        QTest::addRow("trip time fits") << "Тср > 5 с" << false;
+        QTest::addRow("eight characters fit") << "ТП-12345" << false;
+        QTest::addRow("scientific value is cut") << "1.234568E07" << true;
+    }
+    void cutTextShowsAsToolTip()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, tip);
+        ReportModel& model = reportWindow->Model();
+        model.EditTable().SetCell(8, 12, text.toStdString());
+        model.TableChanged();
+        reportWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
+        QTableView* grid = reportWindow->ReportStringGrid;
+        const QRect cell = grid->visualRect(grid->model()->index(12, 8));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(grid->viewport(), &help);
+        if (tip) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), text);
+        } else {
+            QTRY_VERIFY(!QToolTip::isVisible());
+        }
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        model.EditTable().ClearRow(12);
+        model.TableChanged();
+        reportWindow->hide();
+    }
+
+    // Dragging the edge between two columns in the band of headings widens the column; the
+    // headings follow their columns, a changed table keeps the width, and a double click on the
+    // edge fits the column to its widest text.
+    void columnWidenedByDraggingItsEdge()
+    {
+        reportWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
+        QTableView* grid = reportWindow->ReportStringGrid;
+        QHeaderView* sizer = reportWindow->ColumnSizer;
+        QVERIFY(sizer->isVisible());
+        QCOMPARE(grid->columnWidth(0), 51);
+        auto heading = [](const char* text) {
+            for (QLabel* label : reportWindow->findChildren<QLabel*>())
+                if (label->text() == QString::fromUtf8(text))
+                    return label;
+            qFatal("no heading %s", text);
+        };
+        QLabel* column2Name = heading("Xт/3");
+        const int column2NameX = column2Name->x();
+        QCOMPARE(column2Name->mapTo(reportWindow, QPoint()).x(), 119);
+
+        // Press on the edge after column 0, drag 40 pixels to the right, release.
+        QWidget* band = sizer->viewport();
+        const int edge = sizer->sectionViewportPosition(1) - 1;
+        auto mouse = [band](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            const QPoint at(x, band->height() - 4);
+            QMouseEvent event(type, at, band->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(band, &event);
+        };
+        mouse(QEvent::MouseMove, edge, Qt::NoButton);
+        QCOMPARE(band->cursor().shape(), Qt::SplitHCursor);
+        mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+        mouse(QEvent::MouseMove, edge + 20, Qt::LeftButton);
+        mouse(QEvent::MouseMove, edge + 40, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, edge + 40, Qt::NoButton);
+        QCOMPARE(grid->columnWidth(0), 91);
+        QCOMPARE(grid->columnWidth(1), 51);
+        QCOMPARE(column2Name->x(), column2NameX + 40);
+        QCOMPARE(grid->columnViewportPosition(2), sizer->sectionViewportPosition(2));
+
+        // The columns no longer fit: the grid scrolls sideways and the headings go with it.
+        QTRY_VERIFY(grid->horizontalScrollBar()->isVisible());
+        grid->horizontalScrollBar()->setValue(25);
+        QCOMPARE(column2Name->x(), column2NameX + 40 - 25);
+        grid->horizontalScrollBar()->setValue(0);
+
+        ReportModel& model = reportWindow->Model();
+        model.EditTable().SetCell(3, 12, "123,456.80");
+        model.TableChanged();
+        QCOMPARE(grid->columnWidth(0), 91);
+
+        // A double click on column 3's edge: as wide as "123,456.80" needs, never below 51.
+        const int edge3 = sizer->sectionViewportPosition(4) - 1;
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPoint(edge3, 10), band->mapToGlobal(QPoint(edge3, 10)),
+                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(band, &doubleClick);
+        const int needed = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("123,456.80")) +
+                           ReportGridDelegate::kTextMargin + 2;
+        QCOMPARE(grid->columnWidth(3), std::max(51, needed));
+
+        for (int c = 0; c < 12; ++c)
+            sizer->resizeSection(c, 51);
+        QCOMPARE(grid->columnWidth(0), 51);
+        QCOMPARE(column2Name->x(), column2NameX);
+        model.EditTable().ClearRow(12);
+        model.TableChanged();
         reportWindow->hide();
     }
 

@@ -19,6 +19,58 @@ QPointer<HelpViewer> viewer;
 
 const QString kContentsPage = QStringLiteral(":/help/index.html");
 
+// Makes the viewer a window of its own under `owner` (a modal window, or none), where it was
+// on the screen. A visible viewer stays visible and leaves the focus where it is.
+void MoveViewerUnder(QWidget* owner)
+{
+    if (!viewer || viewer->parentWidget() == owner)
+        return;
+    const QRect place = viewer->geometry();
+    const bool visible = viewer->isVisible();
+    viewer->setParent(owner, Qt::Window);
+    viewer->setGeometry(place);
+    if (visible) {
+        viewer->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        viewer->show();
+        viewer->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+// A modal window blocks every window but itself and its own child windows. So that the viewer
+// stays usable whatever dialog opens after it, an open viewer becomes the child window of each
+// modal window that shows, and when that one hides, of the modal window under it, or of none.
+class ModalFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide) || !viewer || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window == viewer || !window->isWindow() || !window->isModal())
+            return false;
+        if (type == QEvent::Show) {
+            // The Show event comes before Qt counts the window as modal. A viewer shown under
+            // it now would be judged against the modal windows before it, found blocked by the
+            // one under it, and stay so: it moves once the window is shown.
+            QMetaObject::invokeMethod(
+                this,
+                [shown = QPointer<QWidget>(window)] {
+                    if (shown && shown->isVisible() && shown->isModal())
+                        MoveViewerUnder(shown);
+                },
+                Qt::QueuedConnection);
+        } else if (viewer->parentWidget() == window) {
+            QWidget* next = QApplication::activeModalWidget();
+            MoveViewerUnder(next == window ? nullptr : next);
+        }
+        return false;
+    }
+};
+
 QUrl PageUrl(const QString& resourcePath)
 {
     // ":/help/x.html" -> "qrc:/help/x.html", so that links between pages resolve.
@@ -120,10 +172,10 @@ void ShowHelpViewer(const QString& file, int context)
             const QRect area = screen->availableGeometry();
             viewer->move(area.right() - viewer->width() - 16, area.top() + 16);
         }
-    } else if (viewer->parentWidget() != owner) {
-        const QRect place = viewer->geometry();
-        viewer->setParent(owner, Qt::Window);
-        viewer->setGeometry(place);
+        // Watches the windows only while there is a viewer to move.
+        qApp->installEventFilter(new ModalFollower(viewer));
+    } else {
+        MoveViewerUnder(owner);
     }
     viewer->ShowTopic(file, context);
     viewer->show();

@@ -32,8 +32,8 @@ private:
 };
 
 // Opens the viewer (creating it at the first request) on a topic and brings it to the front.
-// While a modal window is open the viewer becomes its child window, which the modal window
-// does not block.
+// While a modal window is open the viewer is its child window, which the modal window does not
+// block: an open viewer moves under each modal window that shows and back when it hides.
 void ShowHelpViewer(const QString& file, int context);
 
 // The viewer, if one is open; nullptr before the first request and after it was closed.

@@ -1,0 +1,356 @@
+// SPDX-License-Identifier: MIT
+// Every text reads in full: each label, button, check box, radio button, field text and list
+// item of the seven windows in their first state, and the typical texts of the report grid and
+// of the results window after a calculation, fits the place it is drawn in with the font it is
+// drawn with. One row per text, measured as the style lays the widget out.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include "AboutDialog.h"
+#include "common/MessageSink.h"
+#include "common/RecordingMessages.h"
+#include "DeleteAllDialog.h"
+#include "DeviceDialog.h"
+#include "MainWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Locale.h"
+#include "PointNameDialog.h"
+#include "Program.h"
+#include "ReportGridDelegate.h"
+#include "ReportWindow.h"
+#include "ResultsWindow.h"
+
+using namespace zomir;
+
+namespace {
+
+// Texts that may be wider than their place, and why. A row whose tag contains the key is
+// skipped with the reason.
+struct Exception {
+    const char* tagPart;
+    const char* reason;
+};
+const Exception kExceptions[] = {
+    {"value of ten million",
+     "values of 10 000 000 and more take the scientific form (\"1.234568E07\"), wider than a cell; the cell "
+     "shows its whole text as a tool tip and the column can be widened"},
+};
+
+QString ExceptionFor(const QString& tag)
+{
+    for (const Exception& exception : kExceptions)
+        if (tag.contains(QString::fromUtf8(exception.tagPart)))
+            return QString::fromUtf8(exception.reason);
+    return {};
+}
+
+// QLineEdit keeps two pixels between its contents rectangle and the text on either side.
+constexpr int kLineEditTextMargin = 2;
+
+// What a text needs and what it gets, in pixels.
+struct Fit {
+    int needed = 0;
+    int available = 0;
+};
+
+QString Shown(QString text)
+{
+    // A mnemonic's "&" is not drawn.
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+int Widest(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+Fit MeasureLabel(const QLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    QRect place = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    int indent = label->indent();
+    if (indent < 0)
+        indent = label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    place.setLeft(place.left() + (label->alignment() & (Qt::AlignLeft | Qt::AlignRight) ? indent : 0));
+    if (label->wordWrap())  // wraps to its width: all lines must fit its height
+        return {label->heightForWidth(label->width()), label->height()};
+    return {Widest(metrics, label->text()), place.width()};
+}
+
+Fit MeasureButton(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    int iconPart = 0;
+    if (auto* push = qobject_cast<const QPushButton*>(button)) {
+        if (push->autoDefault() || push->isDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        // The style centres the picture and the text with four pixels between them.
+        if (!option.icon.isNull())
+            iconPart = option.iconSize.width() + 4;
+    } else {
+        contents = qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                              : QStyle::SE_CheckBoxContents;
+        if (!option.icon.isNull())
+            iconPart = option.iconSize.width() + 4;
+    }
+    const QRect place = button->style()->subElementRect(contents, &option, button);
+    return {QFontMetrics(button->font()).horizontalAdvance(Shown(button->text())) + iconPart, place.width()};
+}
+
+Fit MeasureLineEdit(const QLineEdit* edit)
+{
+    QStyleOptionFrame panel;
+    panel.initFrom(edit);
+    panel.rect = edit->rect();
+    panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    const QMargins margins = edit->textMargins();
+    const QRect place = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(margins);
+    return {QFontMetrics(edit->font()).horizontalAdvance(edit->text()), place.width() - 2 * kLineEditTextMargin};
+}
+
+// A drop-down field without an edit draws its text in the edit field's place, a pixel in.
+Fit MeasureComboLabel(const QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = box->hasFrame();
+    option.currentText = box->currentText();
+    const QRect place =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return {QFontMetrics(box->font()).horizontalAdvance(box->currentText()), place.width() - 2};
+}
+
+Fit MeasureGroupTitle(const QGroupBox* group)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.textAlignment = group->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const int needed = QFontMetrics(group->font()).horizontalAdvance(Shown(group->title()));
+    // The title's place is cut by the box's own right edge.
+    return {needed, std::min(label.width(), group->width() - label.left())};
+}
+
+class Rows {
+public:
+    void Add(const QString& tag, const QString& text, const QFont& font, Fit fit)
+    {
+        QString unique = tag;
+        for (int n = 2; tags_.contains(unique); ++n)
+            unique = QStringLiteral("%1 #%2").arg(tag).arg(n);
+        tags_.insert(unique);
+        QTest::newRow(qPrintable(unique)) << text << QFontInfo(font).family() << fit.needed << fit.available
+                                          << ExceptionFor(unique);
+    }
+
+    // Every visible text-bearing widget of the window as it stands now.
+    void AddWindow(QWidget* window, const QString& state)
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("%s did not show", qPrintable(window->objectName()));
+        const QString prefix = window->objectName() + QLatin1Char('/') + state + QLatin1Char('/');
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(window))
+                continue;
+            const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                                : widget->objectName();
+            const QString tag = prefix + name;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                if (!label->text().isEmpty())
+                    Add(tag + QStringLiteral(" \"%1\"").arg(label->text()), label->text(), label->font(),
+                        MeasureLabel(label));
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                if (!button->text().isEmpty())
+                    Add(tag + QStringLiteral(" \"%1\"").arg(button->text()), button->text(), button->font(),
+                        MeasureButton(button));
+            } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+                AddComboBox(tag, box);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                // The edit of a drop-down field is measured with its field.
+                if (!qobject_cast<QComboBox*>(edit->parentWidget()) && !edit->text().isEmpty())
+                    Add(tag + QStringLiteral(" \"%1\"").arg(edit->text()), edit->text(), edit->font(),
+                        MeasureLineEdit(edit));
+            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+                if (!group->title().isEmpty())
+                    Add(tag + QStringLiteral(" \"%1\"").arg(group->title()), group->title(), group->font(),
+                        MeasureGroupTitle(group));
+            }
+        }
+        window->hide();
+    }
+
+    void AddComboBox(const QString& tag, QComboBox* box)
+    {
+        if (box->isEditable()) {
+            if (!box->lineEdit()->text().isEmpty())
+                Add(tag + QStringLiteral(" \"%1\"").arg(box->lineEdit()->text()), box->lineEdit()->text(),
+                    box->lineEdit()->font(), MeasureLineEdit(box->lineEdit()));
+        } else if (!box->currentText().isEmpty()) {
+            Add(tag + QStringLiteral(" \"%1\"").arg(box->currentText()), box->currentText(), box->font(),
+                MeasureComboLabel(box));
+        }
+        // The list as it opens: each item against the width of the list's view.
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        if (!QTest::qWaitForWindowExposed(list->window()))
+            qFatal("the list of %s did not open", qPrintable(box->objectName()));
+        for (int i = 0; i < box->count(); ++i) {
+            const QModelIndex index = box->model()->index(i, box->modelColumn());
+            Add(tag + QStringLiteral(" list item \"%1\"").arg(box->itemText(i)), box->itemText(i), list->font(),
+                {list->sizeHintForIndex(index).width(), list->viewport()->width()});
+        }
+        box->hidePopup();
+    }
+
+private:
+    QSet<QString> tags_;
+};
+
+} // namespace
+
+class TextFitTest : public QObject {
+    Q_OBJECT
+
+private:
+    RecordingMessages messages_;
+
+private slots:
+    void initTestCase()
+    {
+        SetMessages(&messages_);
+        SetCurrentNumberFormat(NumberFormat{".", ","});
+        CreateWindows();
+    }
+    void cleanupTestCase()
+    {
+        DestroyWindows();
+        SetMessages(nullptr);
+    }
+
+    void textsFit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("needed");
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QString>("exception");
+        Rows rows;
+
+        for (QWidget* window : std::initializer_list<QWidget*>{mainWindow, resultsWindow, deviceDialog, pointNameDialog,
+                                                               reportWindow, deleteAllDialog, aboutDialog})
+            rows.AddWindow(window, QStringLiteral("first"));
+
+        // "Расчет" on a small transformer and a long thin line fills the main and the results
+        // window with values above 10 000; the device's texts are set to their longest.
+        for (const auto& [name, text] : {std::pair{"TransPowerComboBox", "25"}, std::pair{"FfLine1ComboBox", "2.5"},
+                                         std::pair{"FnLine1ComboBox", "2.5"}, std::pair{"LengthLine1Edit", "900"}}) {
+            QWidget* field = mainWindow->findChild<QWidget*>(QLatin1String(name));
+            if (auto* box = qobject_cast<QComboBox*>(field))
+                box->setEditText(QString::fromUtf8(text));
+            else
+                qobject_cast<QLineEdit*>(field)->setText(QString::fromUtf8(text));
+        }
+        mainWindow->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+        if (!messages_.entries.empty() || Calc().Rsum < 10000)
+            qFatal("the long line did not give values above 10 000");
+        resultsWindow->SetTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
+        resultsWindow->SetToknom(QStringLiteral("Iном=1000 А"));
+        resultsWindow->SetKZ(QStringLiteral("Kз=1.25"));
+        resultsWindow->SetTokSR(QStringLiteral("Iср=12500 А"));
+        resultsWindow->SetTimeSR(QStringLiteral("Тср > 0,4 с"));
+        resultsWindow->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+        mainWindow->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+        for (int page = 0; page < 3; ++page) {
+            resultsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+            rows.AddWindow(resultsWindow, QStringLiteral("calculated page %1").arg(page + 1));
+        }
+        rows.AddWindow(mainWindow, QStringLiteral("calculated"));
+
+        // The grid's usual texts, each in its column: names of eight characters, values of
+        // 10 000 and more with either regional setting, both trip times.
+        struct GridText {
+            int column;
+            const char* what;
+            const char* text;
+        };
+        const GridText gridTexts[] = {
+            {0, "name of eight characters", "ТП-12345"},
+            {0, "name of eight letters", "Щит-Ввод"},
+            {3, "value above ten thousand", "12,345.68"},
+            {6, "value above a hundred thousand", "123,456.80"},
+            {8, "value above ten thousand, Russian separators", "98\u00A0765,43"},
+            {9, "current", "123456"},
+            {10, "trip current", "12500"},
+            {11, "trip time 5 s", "Тср > 5 с"},
+            {11, "trip time 0.4 s", "Тср < 0,4 с"},
+            {11, "trip time above 0.4 s", "Тср > 0,4 с"},
+            {7, "value of ten million", "1.234568E07"},
+        };
+        ReportModel& report = reportWindow->Model();
+        for (int row = 0; row < int(std::size(gridTexts)); ++row)
+            report.EditTable().SetCell(gridTexts[row].column, row, gridTexts[row].text);
+        report.TableChanged();
+        reportWindow->show();
+        if (!QTest::qWaitForWindowExposed(reportWindow))
+            qFatal("the report window did not show");
+        QTableView* grid = reportWindow->ReportStringGrid;
+        const bool stringGrid = qobject_cast<ReportGridDelegate*>(grid->itemDelegate()) != nullptr;
+        for (int row = 0; row < int(std::size(gridTexts)); ++row) {
+            const GridText& cell = gridTexts[row];
+            const QString text = QString::fromUtf8(cell.text);
+            const QRect place = grid->visualRect(grid->model()->index(row, cell.column));
+            // A grid that draws its cells otherwise (with wide margins and "…") gets no row.
+            const int available = stringGrid ? ReportGridDelegate::TextRect(place).width() : 0;
+            rows.Add(QStringLiteral("report grid, %1 \"%2\"").arg(QString::fromUtf8(cell.what), text), text,
+                     grid->font(), {QFontMetrics(grid->font()).horizontalAdvance(text), available});
+        }
+        reportWindow->hide();
+    }
+
+    void textsFit()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, needed);
+        QFETCH(int, available);
+        QFETCH(QString, exception);
+        if (!exception.isEmpty())
+            QSKIP(qPrintable(exception));
+        QVERIFY2(needed <= available, qPrintable(QStringLiteral("\"%1\" in %2 needs %3 px, has %4")
+                                                     .arg(text, family)
+                                                     .arg(needed)
+                                                     .arg(available)));
+    }
+};
+
+QTEST_MAIN(TextFitTest)
+#include "TextFitTest.moc"
