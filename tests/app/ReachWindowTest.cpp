@@ -3,6 +3,7 @@
 // the choice of the segment, the texts for a device that trips, one that never does and no
 // device, the window following the device dialog, help, and the plot saved as PNG and SVG.
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -118,6 +119,7 @@ private slots:
     void savePlot_data();
     void savePlot();
     void saveFailureEndsInErrorBox();
+    void copyPutsPictureOnClipboard();
 
 private:
     RecordingMessages messages;
@@ -373,6 +375,25 @@ void ReachWindowTest::saveFailureEndsInErrorBox()
     QCOMPARE(messages.entries.size(), size_t(1));
     QCOMPARE(messages.entries.front().kind, RecordingMessages::Kind::Error);
     QCOMPARE(messages.entries.front().text, std::string("File not found"));
+}
+
+void ReachWindowTest::copyPutsPictureOnClipboard()
+{
+    QApplication::clipboard()->clear();
+    SetSegment(1, "120", "70", "150");
+    Click(mainWindow, "StartButton");
+    ReachWindow* window = OpenReach();
+    Click(window, "CopyButton");
+    const QImage image = QApplication::clipboard()->image();
+    QVERIFY(!image.isNull());
+    const QSize plot = Child<ReachPlot>(window, "ReachPlot")->size();
+    QVERIFY(image.width() >= 2 * plot.width());
+    // Not a blank picture: the curve's colour is in it.
+    bool curve = false;
+    for (int y = 0; y < image.height() && !curve; ++y)
+        for (int x = 0; x < image.width() && !curve; ++x)
+            curve = image.pixelColor(x, y) == QColor(0x00, 0x00, 0x80);
+    QVERIFY(curve);
 }
 
 QTEST_MAIN(ReachWindowTest)
