@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +19,7 @@
 
 #include "AboutDialog.h"
 #include "calc/CalcRecord.h"
+#include "device/ProtectiveDevice.h"
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
 #include "DeleteAllDialog.h"
@@ -27,6 +30,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
+#include "ReachWindow.h"
 #include "Program.h"
 #include "report/ReportPoint.h"
 #include "ReportWindow.h"
@@ -58,6 +62,35 @@ QWidget* ResultPage(int page)
     return resultsWindow;
 }
 
+// The reach window over a cable of 150 m on line 1 and a second line of 30 m, with a breaker
+// of `rated` A "C" (none when empty), line 3 chosen.
+QWidget* Reach(const char* rated)
+{
+    auto set = [](const char* name, const char* text) {
+        QWidget* field = mainWindow->findChild<QWidget*>(QString::fromLatin1(name));
+        if (auto* box = qobject_cast<QComboBox*>(field))
+            box->setEditText(QString::fromUtf8(text));
+        else
+            static_cast<QLineEdit*>(field)->setText(QString::fromUtf8(text));
+    };
+    set("FfLine1ComboBox", "120");
+    set("FnLine1ComboBox", "70");
+    set("LengthLine1Edit", "150");
+    set("FfLine3ComboBox", "16");
+    set("FnLine3ComboBox", "16");
+    set("LengthLine3Edit", "30");
+    if (*rated) {
+        DeviceInput device;
+        device.TokAVnomText = rated;
+        device.TokNRText = "10 (\"C\")";
+        device.KZAVText = "1.1";
+        CalculateTripCurrent(device, Calc(), Messages(), CurrentNumberFormat());
+    }
+    CalculateDefaults();
+    mainWindow->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
+    return mainWindow->findChild<ReachWindow*>(QStringLiteral("reachWindow"));
+}
+
 // Window name -> what to show. Other windows join with a line of their own.
 const std::map<std::string, std::function<QWidget*()>>& Windows()
 {
@@ -67,6 +100,10 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"result-transformer", [] { return ResultPage(0); }},
         {"result-line", [] { return ResultPage(1); }},
         {"result-device", [] { return ResultPage(2); }},
+        {"reach", [] { return Reach("16"); }},
+        {"reach-fails", [] { return Reach("100"); }},
+        {"reach-never", [] { return Reach("400"); }},
+        {"reach-nodevice", [] { return Reach(""); }},
         {"about", [] { return static_cast<QWidget*>(aboutDialog); }},
         {"device", [] { return static_cast<QWidget*>(deviceDialog); }},
         {"device-fuse",

@@ -21,6 +21,7 @@
 #include "device/ProtectiveDevice.h"
 #include "DeviceDialog.h"
 #include "Glyphs.h"
+#include "Launch.h"
 #include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -28,7 +29,7 @@
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
 #include "Program.h"
-#include "Launch.h"
+#include "ReachWindow.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
 
@@ -215,6 +216,9 @@ void MainWindow::createMenus()
     };
     ResultMenu = item("ResultMenu", QStringLiteral("Результаты"));
     ReportMenu = item("ReportMenu", QStringLiteral("Отчет"));
+    AnalysisMenu = item("AnalysisMenu", QStringLiteral("Анализ"));
+    AnalysisMenu->setStatusTip(QStringLiteral("Предельная длина линии по условию срабатывания аппарата защиты"));
+    AnalysisMenu->setEnabled(false);
     HelpMenu = item("HelpMenu", QStringLiteral("Помощь"));
     AboutMenu = item("AboutMenu", QStringLiteral("О программе"));
     ResultMenu->setEnabled(false);
@@ -376,6 +380,7 @@ void MainWindow::connectHandlers()
     connect(ReportMenu, &QAction::triggered, this, &MainWindow::showReport);
     connect(HelpMenu, &QAction::triggered, this, &MainWindow::showHelpContents);
     connect(AboutMenu, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(AnalysisMenu, &QAction::triggered, this, &MainWindow::showAnalysis);
     connect(DDButton, &QPushButton::clicked, this, &MainWindow::editDevice);
     connect(AddToReportButton, &QPushButton::clicked, this, &MainWindow::addToReport);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
@@ -416,6 +421,7 @@ void MainWindow::calculate()
     Guarded([this] {
         AddToReportButton->setEnabled(false);
         ResultMenu->setEnabled(false);
+        AnalysisMenu->setEnabled(false);
 
         const CircuitInput input = ReadCircuitInput();
         CalcRecord& record = Calc();
@@ -445,7 +451,12 @@ void MainWindow::calculate()
         resultsWindow->ShowCalculation(record, QString::fromStdString(input.TransPowerText),
                                     QString::fromStdString(input.WindKindText), resultLine, format);
         ResultMenu->setEnabled(true);
+        AnalysisMenu->setEnabled(true);
         AddToReportButton->setEnabled(true);
+
+        lastCalculated_ = record;
+        if (reachWindow_)
+            reachWindow_->SetCalculation(lastCalculated_);
     });
 }
 
@@ -475,7 +486,25 @@ void MainWindow::showAbout()
 
 void MainWindow::editDevice()
 {
-    Guarded([] { deviceDialog->exec(); });
+    Guarded([this] {
+        deviceDialog->exec();
+        // Whatever the dialog did to the device, the reach follows it.
+        if (reachWindow_)
+            reachWindow_->Refresh();
+    });
+}
+
+void MainWindow::showAnalysis()
+{
+    Guarded([this] {
+        if (!reachWindow_) {
+            reachWindow_ = new ReachWindow(this);
+            reachWindow_->SetCalculation(lastCalculated_);
+        }
+        reachWindow_->show();
+        reachWindow_->raise();
+        reachWindow_->activateWindow();
+    });
 }
 
 void MainWindow::addToReport()

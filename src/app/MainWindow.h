@@ -17,6 +17,8 @@ class QWidget;
 
 namespace zomir {
 
+class ReachWindow;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     void showAbout();
     void editDevice();
     void addToReport();
+    void showAnalysis();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -73,6 +76,11 @@ private:
     QAction* ReportMenu = nullptr;
     QAction* HelpMenu = nullptr;
     QAction* AboutMenu = nullptr;
+    QAction* AnalysisMenu = nullptr;
+
+    // The protection reach window, made on first use, and the calculation it shows.
+    ReachWindow* reachWindow_ = nullptr;
+    CalcRecord lastCalculated_;
 };
 
 } // namespace zomir

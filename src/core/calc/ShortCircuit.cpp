@@ -100,7 +100,14 @@ CalcOutcome Calculate(const CircuitInput& input, CalcRecord& record, MessageSink
     if (errorPos != 0 || record.Rother < 0 || record.Rother > 40)
         return Fail(messages, "Неверное сопротивление электрической дуги. Введите величину в диапазоне 0..40 мОм");
 
-    // 7. The loop. Each formula runs in extended precision and every field is stored as a
+    // 7. The loop.
+    ComputeLoop(record);
+    return CalcOutcome::CalcOk;
+}
+
+void ComputeLoop(CalcRecord& record)
+{
+    // Each formula runs in extended precision and every field is stored as a
     // double where it is written, so an overflow stops the run with the fields before it
     // already written. Parallel conductors divide the whole segment, phase and neutral alike.
     for (int i = 0; i < kSegmentCount; ++i)
@@ -131,7 +138,6 @@ CalcOutcome Calculate(const CircuitInput& input, CalcRecord& record, MessageSink
 
     // 231 V over the loop impedance in Ohm, i.e. 231000 over Zsum in mOhm; kept unrounded.
     record.Iokz = StoreDouble(CheckedDivide(231000.0L, record.Zsum));
-    return CalcOutcome::CalcOk;
 }
 
 } // namespace zomir

@@ -13,4 +13,9 @@ enum class CalcOutcome { CalcOk, CalcFailed, CalcBadPower };
 // its own failure texts. Floating-point faults propagate as FloatingPointError.
 CalcOutcome Calculate(const CircuitInput& input, CalcRecord& record, MessageSink& messages);
 
+// The computation alone: from the per-metre values, lengths, parallel counts, Rother, Rt and
+// Xt already in the record, the segment, line and loop impedances and Iokz. Calculate ends
+// with it; the protection reach runs it on a copy of the record with one length changed.
+void ComputeLoop(CalcRecord& record);
+
 } // namespace zomir

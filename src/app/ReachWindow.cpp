@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: MIT
+#include "ReachWindow.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "calc/ProtectionReach.h"
+#include "common/FileBytes.h"
+#include "common/NumberText.h"
+#include "Look.h"
+#include "platform/Dialogs.h"
+#include "platform/Help.h"
+#include "platform/Locale.h"
+#include "Program.h"
+#include "ReachPlot.h"
+
+namespace zomir {
+
+namespace {
+
+// Topic of "help 2.1.hlp".
+constexpr int kHelpTopic = 37;
+
+const FontSpec kCaptionFont{"Times New Roman", 10};
+const FontSpec kReachFont{"Arial", 9, true};
+
+const QString kNeverTrips = QStringLiteral("Аппарат защиты не срабатывает за нормативное время при любой длине участка");
+const QString kNoDevice = QStringLiteral("Аппарат защиты не задан: сначала укажите его параметры");
+const QString kNoSegment = QStringLiteral("В расчете нет ни одного участка линии");
+const QString kNone = QStringLiteral("---");
+
+QString General(double value, const NumberFormat& format)
+{
+    return QString::fromStdString(FormatGeneral(value, format));
+}
+
+// Lengths are shown rounded down, so that a shown reach is never beyond the true one.
+QString Metres(double value, const NumberFormat& format)
+{
+    return QString::fromStdString(FormatGrouped(RoundDownForShowing(value), 2, format)) + QStringLiteral(" м");
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+ReachWindow::ReachWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), pngDialog_(this, PictureKind::Png), svgDialog_(this, PictureKind::Svg)
+{
+    setObjectName(QStringLiteral("reachWindow"));
+    setWindowTitle(QStringLiteral("Предельная длина линии"));
+    setFont(MakeFont(kWindowFont));
+    SetHelpFile(this, QStringLiteral("help 2.1.hlp"));
+    SetHelpContext(this, kHelpTopic);
+    createControls();
+    createConnections();
+    InstallHelpKey(this);
+    showNothing(kNoSegment);
+}
+
+void ReachWindow::createControls()
+{
+    auto* top = new QHBoxLayout;
+    QLabel* caption = MakeCaption(this, QStringLiteral("Участок, длина которого изменяется:"), 0, 0, kCaptionFont, kMaroon);
+    SegmentComboBox = new QComboBox(this);
+    SegmentComboBox->setObjectName(QStringLiteral("SegmentComboBox"));
+    SegmentComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    top->addWidget(caption);
+    top->addWidget(SegmentComboBox);
+    top->addStretch(1);
+    BasisLabel = MakeLabel(this, "BasisLabel");
+    BasisLabel->setText(QStringLiteral("по последнему успешному расчету"));
+    SetTextColor(BasisLabel, kNavy);
+    QFont italic = BasisLabel->font();
+    italic.setItalic(true);
+    BasisLabel->setFont(italic);
+    top->addWidget(BasisLabel);
+
+    QFrame* panel = MakeWhitePanel(this, QRect());
+    panel->setObjectName(QStringLiteral("ValuePanel"));
+    auto* values = new QVBoxLayout(panel);
+    values->setContentsMargins(8, 6, 8, 6);
+    values->setSpacing(3);
+    ReachLabel = MakeLabel(panel, "ReachLabel");
+    ReachLabel->setFont(MakeFont(kReachFont));
+    MarginLabel = MakeLabel(panel, "MarginLabel");
+    LengthLabel = MakeLabel(panel, "LengthLabel");
+    IokzLabel = MakeLabel(panel, "IokzLabel");
+    TokSRLabel = MakeLabel(panel, "TokSRLabel");
+    for (QLabel* label : {ReachLabel, MarginLabel, LengthLabel, IokzLabel, TokSRLabel})
+        values->addWidget(label);
+
+    Plot = new ReachPlot(this);
+
+    auto* buttons = new QHBoxLayout;
+    CopyButton = MakeButton(this, "CopyButton", QStringLiteral("Копировать"));
+    SavePngButton = MakeButton(this, "SavePngButton", QStringLiteral("Сохранить PNG..."));
+    SaveSvgButton = MakeButton(this, "SaveSvgButton", QStringLiteral("Сохранить SVG..."));
+    CloseButton = MakeButton(this, "CloseButton", QStringLiteral("Закрыть"));
+    buttons->addWidget(CopyButton);
+    buttons->addWidget(SavePngButton);
+    buttons->addWidget(SaveSvgButton);
+    buttons->addStretch(1);
+    buttons->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(top);
+    layout->addWidget(panel);
+    layout->addWidget(Plot, 1);
+    layout->addLayout(buttons);
+    resize(640, 520);
+}
+
+void ReachWindow::createConnections()
+{
+    connect(SegmentComboBox, &QComboBox::activated, this, &ReachWindow::segmentChosen);
+    connect(CopyButton, &QPushButton::clicked, this, &ReachWindow::copyPlot);
+    connect(SavePngButton, &QPushButton::clicked, this, &ReachWindow::savePng);
+    connect(SaveSvgButton, &QPushButton::clicked, this, &ReachWindow::saveSvg);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void ReachWindow::SetCalculation(const CalcRecord& calculated)
+{
+    calculated_ = calculated;
+    fillSegments();
+    Refresh();
+}
+
+// The segments in use; the one chosen before stays chosen while it is in use, else the last.
+void ReachWindow::fillSegments()
+{
+    const QVariant chosen = SegmentComboBox->currentData();
+    const QSignalBlocker blocker(SegmentComboBox);
+    SegmentComboBox->clear();
+    for (const int segment : SegmentsInUse(calculated_))
+        SegmentComboBox->addItem(QStringLiteral("Линия %1").arg(segment + 1), segment);
+    const int kept = chosen.isValid() ? SegmentComboBox->findData(chosen) : -1;
+    SegmentComboBox->setCurrentIndex(kept >= 0 ? kept : SegmentComboBox->count() - 1);
+}
+
+void ReachWindow::Refresh()
+{
+    Guarded([this] {
+        try {
+            showReach();
+        } catch (...) {
+            // Nothing half-computed stays on the screen.
+            showNothing(kNone);
+            throw;
+        }
+    });
+}
+
+void ReachWindow::showReach()
+{
+    if (SegmentComboBox->count() == 0) {
+        showNothing(kNoSegment);
+        return;
+    }
+    // The calculation as it was, with the device as it is now.
+    CalcRecord record = calculated_;
+    const CalcRecord& program = Calc();
+    record.TokSR = program.TokSR;
+    record.DeviceKind = program.DeviceKind;
+    const int segment = SegmentComboBox->currentData().toInt();
+    const NumberFormat& format = CurrentNumberFormat();
+
+    // Everything is computed and formatted before any text changes.
+    const ProtectionReach reach = FindProtectionReach(record, segment);
+    const SegmentLoop loop = LoopAlongSegment(record, segment);
+    QString reachText;
+    QString marginText = QStringLiteral("Запас по длине: ") + kNone;
+    switch (reach.Outcome) {
+    case ReachOutcome::Reach:
+        reachText = QStringLiteral("Предельная длина участка: ") + Metres(reach.Reach, format);
+        marginText = QStringLiteral("Запас по длине: ") + Metres(reach.Margin, format);
+        break;
+    case ReachOutcome::NeverTrips:
+        reachText = kNeverTrips;
+        break;
+    case ReachOutcome::NoDevice:
+        reachText = kNoDevice;
+        break;
+    }
+    const QString lengthText = QStringLiteral("Длина участка в расчете: ") + General(reach.Length, format) +
+                               QStringLiteral(" м");
+    const QString iokzText = QStringLiteral("Ток однофазного КЗ в расчетной точке: Iокз=") +
+                             General(static_cast<double>(RoundToInt(reach.Iokz)), format) + QStringLiteral(" А");
+    const QString tokSRText = reach.TokSR > 0 ? QStringLiteral("Ток срабатывания аппарата защиты: Iср=") +
+                                                    General(reach.TokSR, format) + QStringLiteral(" А")
+                                              : QStringLiteral("Ток срабатывания аппарата защиты: не задан");
+    Plot->SetReach(reach, loop, format);
+
+    ReachLabel->setText(reachText);
+    MarginLabel->setText(marginText);
+    LengthLabel->setText(lengthText);
+    IokzLabel->setText(iokzText);
+    TokSRLabel->setText(tokSRText);
+    for (QPushButton* button : {CopyButton, SavePngButton, SaveSvgButton})
+        button->setEnabled(true);
+}
+
+void ReachWindow::showNothing(const QString& reachText)
+{
+    Plot->Clear();
+    ReachLabel->setText(reachText);
+    MarginLabel->setText(QStringLiteral("Запас по длине: ") + kNone);
+    LengthLabel->setText(QStringLiteral("Длина участка в расчете: ") + kNone);
+    IokzLabel->setText(QStringLiteral("Ток однофазного КЗ в расчетной точке: ") + kNone);
+    TokSRLabel->setText(QStringLiteral("Ток срабатывания аппарата защиты: ") + kNone);
+    for (QPushButton* button : {CopyButton, SavePngButton, SaveSvgButton})
+        button->setEnabled(false);
+}
+
+void ReachWindow::segmentChosen()
+{
+    Refresh();
+}
+
+void ReachWindow::copyPlot()
+{
+    Guarded([this] { QApplication::clipboard()->setImage(Plot->Picture(std::max<qreal>(2, devicePixelRatioF()))); });
+}
+
+void ReachWindow::savePng()
+{
+    Guarded([this] {
+        std::string fileName;
+        if (!PictureFileDialog(PictureKind::Png, pngDialog_).Execute(fileName))
+            return;
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        Plot->Picture(std::max<qreal>(2, devicePixelRatioF())).save(&buffer, "PNG");
+        WriteFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+}
+
+void ReachWindow::saveSvg()
+{
+    Guarded([this] {
+        std::string fileName;
+        if (!PictureFileDialog(PictureKind::Svg, svgDialog_).Execute(fileName))
+            return;
+        const QByteArray bytes = Plot->Svg();
+        WriteFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    });
+}
+
+void ReachWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // New separators: the program reads them on the same change, so show the texts after it.
+    if (event->type() == QEvent::LocaleChange)
+        QTimer::singleShot(0, this, &ReachWindow::Refresh);
+}
+
+} // namespace zomir

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "platform/PictureDialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace zomir {
+
+namespace {
+FileDialog* replacements[2] = {nullptr, nullptr};
+
+int Index(PictureKind kind)
+{
+    return kind == PictureKind::Png ? 0 : 1;
+}
+} // namespace
+
+bool PlatformPictureDialog::Execute(std::string& fileName)
+{
+    if (!dialog_) {
+        dialog_ = new QFileDialog(parent_);
+        const bool png = kind_ == PictureKind::Png;
+        dialog_->setObjectName(png ? QStringLiteral("SavePngDialog") : QStringLiteral("SaveSvgDialog"));
+        dialog_->setNameFilter(png ? QStringLiteral("Рисунок PNG (*.png)") : QStringLiteral("Рисунок SVG (*.svg)"));
+        dialog_->setDefaultSuffix(png ? QStringLiteral("png") : QStringLiteral("svg"));
+        dialog_->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog_->setAcceptMode(QFileDialog::AcceptSave);
+    }
+    if (dialog_->exec() != QDialog::Accepted)
+        return false;
+    const QStringList files = dialog_->selectedFiles();
+    if (files.isEmpty())
+        return false;
+    fileName = QFile::encodeName(files.first()).toStdString();
+    return true;
+}
+
+FileDialog& PictureFileDialog(PictureKind kind, FileDialog& platformDialog)
+{
+    if (FileDialog* replacement = replacements[Index(kind)])
+        return *replacement;
+    return platformDialog;
+}
+
+void SetPictureFileDialog(PictureKind kind, FileDialog* replacement)
+{
+    replacements[Index(kind)] = replacement;
+}
+
+} // namespace zomir

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The save dialogs for pictures of plots (PNG and SVG), behind the same small interface as
+// the report's file dialogs, so that tests can put scripted dialogs in their place.
+#pragma once
+#include <string>
+
+#include "report/ReportFile.h"
+
+class QFileDialog;
+class QWidget;
+
+namespace zomir {
+
+enum class PictureKind { Png, Svg };
+
+// Shows a save dialog for one kind of picture, with its filter and default suffix.
+class PlatformPictureDialog : public FileDialog {
+public:
+    PlatformPictureDialog(QWidget* parent, PictureKind kind) : parent_(parent), kind_(kind) {}
+    bool Execute(std::string& fileName) override;
+
+private:
+    QWidget* parent_;
+    PictureKind kind_;
+    QFileDialog* dialog_ = nullptr;
+};
+
+// The dialog in use for `kind`: the replacement a test put in place, else `platformDialog`.
+FileDialog& PictureFileDialog(PictureKind kind, FileDialog& platformDialog);
+// nullptr puts the platform's dialog back.
+void SetPictureFileDialog(PictureKind kind, FileDialog* replacement);
+
+} // namespace zomir
