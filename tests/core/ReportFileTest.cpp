@@ -477,7 +477,9 @@ std::string SaveInChild(const std::string& name, const TemporaryFileOpener& open
     if (child == 0) {
         ::close(pipeFds[0]);
         std::string result = "saved";
-        if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
+        // The user must also reach the folder (a private TMPDIR would stop it).
+        if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0 ||
+                     ::access(fs::path(name).parent_path().c_str(), X_OK) != 0))
             result = "no user";
         if (sizeLimit) {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -675,7 +677,7 @@ TEST_P(ReadOnlyFolderTest, PermissionBitsDecide)
     const std::string result = SaveInChild(name, {}, user);
     fs::permissions(folder, fs::perms::owner_all);
     if (result == "no user")
-        GTEST_SKIP() << "cannot become user 65534 to test permission bits as root";
+        GTEST_SKIP() << "as root, permission bits are tested as user 65534, who cannot be used here";
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(ReadBytes(name), c.result == "saved" ? ReadBytes(Fixture("three.okz")) : "old");
     EXPECT_EQ(fs::status(name).permissions(), fileMode);
