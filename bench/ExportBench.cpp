@@ -4,6 +4,7 @@
 // The ratio of BM_ExportReport to BM_DirectXlsxWriter is the cost of the automation layer.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <xlsxwriter.h>
@@ -32,7 +33,7 @@ ReportTable MakeReport()
     return table;
 }
 
-// Throws the shown workbook away at once, with its private folder.
+// Throws the shown workbook away at once, with its private folder in the workbook cache.
 class DiscardingOpener : public DocumentOpener {
 public:
     void Open(const std::string& path) override { fs::remove_all(fs::path(path).parent_path()); }
@@ -52,8 +53,22 @@ void BM_ExportReport(benchmark::State& state)
     ScopedServerRegistration registration(SystemAutomationRegistry(), kExcelProgId,
                                           MakeExcelServerClass({std::make_shared<DiscardingOpener>(), [] { return true; }}));
     RecordingMessages messages;
+    // The workbooks go to a cache folder of the benchmark's own, not the user's.
+    std::string cache = (fs::temp_directory_path() / "zomir-bench-cache-XXXXXX").string();
+    if (mkdtemp(cache.data()) == nullptr) {
+        state.SkipWithError("mkdtemp failed");
+        return;
+    }
+    const char* oldCache = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = oldCache != nullptr ? oldCache : "";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     for (auto _ : state)
         ExportReportToExcel(table, messages);
+    if (oldCache != nullptr)
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(cache);
     if (!messages.entries.empty())
         state.SkipWithError("the export showed a message");
 }

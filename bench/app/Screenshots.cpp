@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 #include "common/RecordingMessages.h"
 #include "DeleteAllDialog.h"
 #include "DeviceDialog.h"
+#include "export/ExcelServer.h"
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -151,6 +153,15 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              return static_cast<QWidget*>(pointNameDialog);
          }},
         {"deleteall", [] { return static_cast<QWidget*>(deleteAllDialog); }},
+        // The error box of an export whose spreadsheet program cannot start (xdg-open exit 4).
+        {"export-error",
+         [] {
+             auto* box = new QMessageBox(QMessageBox::Critical, ProgramTitle(),
+                                         QString::fromStdString(ErrorBoxText(OpenerFailureText(4 << 8))),
+                                         QMessageBox::Ok, reportWindow);
+             box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+             return static_cast<QWidget*>(box);
+         }},
         {"help",
          [] {
              RequestHelp(QStringLiteral("help 2.0.hlp"), 34);

@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
+#include "ScopedCacheHome.h"
 #include "common/RecordingMessages.h"
 #include "export/Automation.h"
 #include "export/ExcelServer.h"
@@ -452,13 +453,9 @@ std::vector<std::vector<std::string>> ExpectedSheet(const ReportTable& table)
 class XlsxExportTest : public ::testing::Test {
 protected:
     void SetUp() override { ExcelApp = Variant(); }
-    void TearDown() override
-    {
-        ExcelApp = Variant();
-        for (const auto& path : opener->paths)
-            fs::remove_all(fs::path(path).parent_path());
-    }
+    void TearDown() override { ExcelApp = Variant(); }
 
+    ScopedCacheHome cache;
     std::shared_ptr<StubOpener> opener = std::make_shared<StubOpener>();
     ScopedServerRegistration registration{SystemAutomationRegistry(), kExcelProgId,
                                           MakeExcelServerClass({opener, [] { return true; }})};
@@ -482,7 +479,8 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
     EXPECT_TRUE(ExcelApp.IsEmpty());
     ASSERT_EQ(opener->paths.size(), 1u);
     const fs::path path = opener->paths[0];
-    EXPECT_EQ(path.extension(), ".xlsx");
+    EXPECT_EQ(path.filename(), "Книга1.xlsx");
+    EXPECT_EQ(path.parent_path().parent_path(), cache.Workbooks());
     struct stat st {};
     ASSERT_EQ(stat(path.parent_path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "the workbook's folder must be private";
@@ -661,24 +659,84 @@ TEST(DesktopOpenerTest, PassesThePathAsOneArgumentWithoutAShell)
     const std::string hacked = (desktop.Dir() / "hacked").string();
     const std::string path =
         (desktop.Dir() / ("Книга 1; /usr/bin/touch " + hacked + " $(/usr/bin/touch " + hacked + ") 'x'.xlsx")).string();
-    {
-        DesktopOpener opener;
-        opener.Open(path);
-        // The opener does not wait; give the fake program time to finish.
-        for (int i = 0; i < 200 && !fs::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    DesktopOpener opener;
+    opener.Open(path);  // returns once the opener has ended
     std::ifstream in(record);
     std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(recorded, "1|" + path + "|");
     EXPECT_FALSE(fs::exists(hacked));
 }
 
-TEST(DesktopOpenerTest, MissingOpenerIsAnAutomationError)
+struct OpenerCase {
+    std::string tag;
+    std::optional<std::string> script;  // the fake xdg-open's body; nullopt: none on PATH
+    std::chrono::milliseconds wait;
+    std::string error;  // empty: the file counts as handed over
+};
+
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.tag; }
+
+class OpenerOutcomeTest : public ::testing::TestWithParam<OpenerCase> {};
+
+TEST_P(OpenerOutcomeTest, FailureSaysWhy)
 {
+    const OpenerCase& c = GetParam();
     FakeDesktop desktop;
-    DesktopOpener opener;
-    EXPECT_THROW(opener.Open("/tmp/none.xlsx"), AutomationError);
+    if (c.script)
+        desktop.AddProgram("xdg-open", *c.script);
+    DesktopOpener opener(c.wait);
+    std::string error;
+    try {
+        opener.Open((desktop.Dir() / "Книга1.xlsx").string());
+    } catch (const AutomationError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+}
+
+const std::string kCannotOpen = "Cannot open the workbook: xdg-open ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, OpenerOutcomeTest,
+    ::testing::Values(
+        OpenerCase{"Handed", "exit 0", kOpenerWait, ""},
+        OpenerCase{"NoOpener", std::nullopt, kOpenerWait,
+                   kCannotOpen + "cannot be started (No such file or directory)"},
+        OpenerCase{"ActionFailed", "exit 4", kOpenerWait, kCannotOpen + "ended with exit code 4 (the action failed)"},
+        OpenerCase{"NoTool", "exit 3", kOpenerWait,
+                   kCannotOpen + "ended with exit code 3 (a required tool could not be found)"},
+        OpenerCase{"OtherCode", "exit 7", kOpenerWait, kCannotOpen + "ended with exit code 7"},
+        OpenerCase{"Killed", "kill -KILL $$", kOpenerWait, kCannotOpen + "was ended by signal 9 (Killed)"},
+        // Still running after the wait: the program it started is taken to show the file,
+        // and what it does later is no longer the export's.
+        OpenerCase{"StillRunning", "exec >/dev/null 2>&1; /bin/sleep 2; exit 4", std::chrono::milliseconds(100), ""}),
+    [](const auto& info) { return info.param.tag; });
+
+// The spreadsheet program cannot start: the export ends with the reason (the window's guard
+// shows it in the error box), the report stays as it was, and the reference is kept as after
+// any failed call.
+TEST(DesktopOpenerTest, FailingOpenerEndsTheExportWithTheReason)
+{
+    ExcelApp = Variant();
+    ScopedCacheHome cache;
+    FakeDesktop desktop;
+    desktop.AddProgram("xdg-open", "exit 4");
+    ScopedServerRegistration registration{SystemAutomationRegistry(), kExcelProgId,
+                                          MakeExcelServerClass({std::make_shared<DesktopOpener>(), [] { return true; }})};
+    RecordingMessages messages;
+    const ReportTable table = GapTable();
+    const ReportTable before = table;
+    std::string error;
+    try {
+        ExportReportToExcel(table, messages);
+    } catch (const AutomationError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, kCannotOpen + "ended with exit code 4 (the action failed)");
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(table, before);
+    EXPECT_FALSE(ExcelApp.IsEmpty());
+    ExcelApp = Variant();
 }
 
 // ---- the server's own members -----------------------------------------------------------

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "export/ExcelServer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 #include <xlsxwriter.h>
+
+#include "export/WorkbookFolder.h"
 
 extern char** environ;
 
@@ -173,19 +177,6 @@ void WriteWorkbook(const SheetModel& sheet, const std::string& path)
         throw;
     }
     Check(workbook_close(book));
-}
-
-std::string MakePrivateFolder()
-{
-    std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        base = "/tmp";
-    std::string pattern = (base / "zomir-XXXXXX").string();
-    // mkdtemp creates the folder with mode 0700: only this user can read the workbooks.
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw AutomationError(std::string("Cannot create a temporary folder: ") + std::strerror(errno));
-    return pattern;
 }
 
 // ---- the object model ---------------------------------------------------------------
@@ -587,11 +578,20 @@ private:
         app_->visible = value.ToBool();
         if (!app_->visible)
             return;
+        const bool anyNew =
+            std::any_of(app_->workbooks.begin(), app_->workbooks.end(), [](const auto& book) { return !book->shown; });
+        if (!anyNew)
+            return;
+        // Each export clears away the workbooks handed over more than a day ago, never the
+        // ones of this application.
+        if (app_->folder.empty() || ::access(app_->folder.c_str(), F_OK) != 0)
+            app_->folder = MakeWorkbookFolder();
+        else
+            RemoveOldWorkbookFolders(WorkbookCacheFolder(), std::chrono::system_clock::now() - kWorkbookKeepTime,
+                                     app_->folder);
         for (const auto& book : app_->workbooks) {
             if (book->shown)
                 continue;
-            if (app_->folder.empty())
-                app_->folder = MakePrivateFolder();
             const std::string path = app_->folder + "/Книга" + std::to_string(book->number) + ".xlsx";
             WriteWorkbook(book->sheet, path);
             app_->opener->Open(path);
@@ -673,6 +673,28 @@ void DesktopOpener::ReapFinished()
     std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
+std::string OpenerFailureText(int status)
+{
+    std::string text = "Cannot open the workbook: xdg-open ";
+    if (WIFSIGNALED(status)) {
+        const char* name = sigdescr_np(WTERMSIG(status));
+        text += "was ended by signal " + std::to_string(WTERMSIG(status));
+        if (name != nullptr)
+            text += " (" + std::string(name) + ")";
+        return text;
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    text += "ended with exit code " + std::to_string(code);
+    // The exit codes that xdg-open documents.
+    switch (code) {
+    case 1: return text + " (error in command line syntax)";
+    case 2: return text + " (the file does not exist)";
+    case 3: return text + " (a required tool could not be found)";
+    case 4: return text + " (the action failed)";
+    default: return text;
+    }
+}
+
 void DesktopOpener::Open(const std::string& path)
 {
     ReapFinished();
@@ -681,8 +703,28 @@ void DesktopOpener::Open(const std::string& path)
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0)
-        throw AutomationError("Cannot start xdg-open: " + std::string(std::strerror(rc)));
+    if (rc != 0) {
+        // The C library's English description, whatever the user's language.
+        const char* reason = strerrordesc_np(rc);
+        throw AutomationError("Cannot open the workbook: xdg-open cannot be started (" +
+                              (reason != nullptr ? std::string(reason) : "error " + std::to_string(rc)) + ")");
+    }
+    // Polling keeps the wait bounded without a signal handler or a second thread.
+    const auto deadline = std::chrono::steady_clock::now() + wait_;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                return;
+            throw AutomationError(OpenerFailureText(status));
+        }
+        if (done < 0 && errno != EINTR)
+            return;  // reaped elsewhere: nothing is known of its end
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     children_.push_back(pid);
 }
 

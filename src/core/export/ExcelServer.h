@@ -2,9 +2,11 @@
 // The spreadsheet server behind "Excel.Application": an automation object model of an
 // application, its workbooks, one worksheet each, ranges, fonts and borders, kept in memory.
 // Making the application visible writes each workbook not yet shown to an .xlsx file in a
-// private temporary folder and hands the file to the desktop's program for spreadsheets.
+// private folder of the per-user workbook cache (WorkbookFolder) and hands the file to the
+// desktop's program for spreadsheets.
 // Qt-free.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,17 +27,29 @@ public:
     virtual void Open(const std::string& path) = 0;
 };
 
+// How long DesktopOpener waits for the opener to hand a file over.
+inline constexpr std::chrono::milliseconds kOpenerWait{5000};
+
 // Opens files with the desktop's default program: runs "xdg-open <path>" directly (no shell)
-// and does not wait for it; finished openers are reaped on the next call and at destruction.
+// and waits up to `wait` for it to end. An opener that cannot be started, ends with a
+// non-zero exit code or is ended by a signal raises AutomationError saying why. One still
+// running after the wait counts as having handed the file over: without a desktop
+// environment xdg-open runs the spreadsheet program itself and ends only when the user
+// closes it. Such openers are reaped on a later call and at destruction, never killed.
 class DesktopOpener : public DocumentOpener {
 public:
+    explicit DesktopOpener(std::chrono::milliseconds wait = kOpenerWait) : wait_(wait) {}
     ~DesktopOpener() override;
     void Open(const std::string& path) override;
 
 private:
     void ReapFinished();
+    std::chrono::milliseconds wait_;
     std::vector<pid_t> children_;
 };
+
+// The error text for an opener that ended with the wait status `status` (as waitpid gives it).
+std::string OpenerFailureText(int status);
 
 // True when the desktop can show an .xlsx file: "xdg-open" is on PATH and
 // "xdg-mime query default <xlsx type>" names a program.

@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -88,12 +90,6 @@ std::string ParentFolder(const std::string& fileName)
     return fileName.substr(0, slash);
 }
 
-std::string BaseName(const std::string& fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-}
-
 void WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -109,38 +105,63 @@ void WriteAll(int fd, std::string_view bytes)
     }
 }
 
-// A file that is not a regular one (a device such as /dev/full) is written in place: there is
-// nothing to keep, and renaming over it would replace the device itself.
-void WriteInPlace(const std::string& fileName, std::string_view bytes)
+// Writes the target itself: truncates it, writes the bytes and flushes them to the disk. The
+// file keeps its inode, owner and permissions; a failure half-way leaves it partly written.
+void WriteInPlace(const std::string& fileName, std::string_view bytes, bool flush)
 {
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
         ThrowInOutError(errno);
+    int error = 0;
     try {
         WriteAll(fd, bytes);
-    } catch (int error) {
-        ::close(fd);
-        ThrowInOutError(error);
+    } catch (int e) {
+        error = e;
     }
-    if (::close(fd) != 0)
-        ThrowInOutError(errno);
+    if (error == 0 && flush && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ThrowInOutError(error);
 }
 
-// Creates a new file beside the target, named after it, with the usual permissions.
-int CreateTemporary(const std::string& target, std::string& tempName)
+// The folder refuses a new file (no write or search permission on it, or a rule of the file
+// system), although an existing file in it may still be writable. A read-only file system
+// (EROFS) refuses the file as well and is not among them.
+bool FolderRefusesNewFile(int error) { return error == EACCES || error == EPERM; }
+
+// A short name of its own in the target's folder, whatever the length of the target's name:
+// ".zomir-" and six random letters or digits.
+std::string TemporaryName(const std::string& folder)
 {
-    const std::string prefix = ParentFolder(target) + "/." + BaseName(target) + ".";
-    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 random(std::random_device{}() ^
+                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::string name = folder + "/.zomir-";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+int OpenNewFile(const std::string& path)
+{
+    // Mode 0666 less the umask, as any new file of the user's.
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+// Creates a new file beside the target: a descriptor, or -1 with the errno of the failure.
+int CreateTemporary(const std::string& target, const TemporaryFileOpener& open, std::string& tempName)
+{
+    const std::string folder = ParentFolder(target);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        tempName = prefix + std::to_string(::getpid()) + "-" + std::to_string((seed + attempt * 7919ULL) % 1000000ULL) +
-                   ".tmp";
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        tempName = TemporaryName(folder);
+        const int fd = open ? open(tempName) : OpenNewFile(tempName);
+        if (fd >= 0 || errno != EEXIST)
             return fd;
-        if (errno != EEXIST)
-            ThrowInOutError(errno);
     }
-    ThrowInOutError(EEXIST);
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -207,7 +228,7 @@ void ApplyReportFile(ReportModel& model, ReportFileContent content)
     model.SetRowCount(rowCount);
 }
 
-void SaveReportFile(const ReportTable& table, const std::string& fileName)
+void SaveReportFile(const ReportTable& table, const std::string& fileName, const TemporaryFileOpener& openTemporary)
 {
     const std::string bytes = ReportFileBytes(table);
     std::string target = fileName;
@@ -216,7 +237,9 @@ void SaveReportFile(const ReportTable& table, const std::string& fileName)
     if (exists && S_ISDIR(existing.st_mode))
         ThrowInOutError(EISDIR);
     if (exists && !S_ISREG(existing.st_mode)) {
-        WriteInPlace(target, bytes);
+        // A device such as /dev/full: there is nothing to keep, and renaming over it would
+        // replace the device itself.
+        WriteInPlace(target, bytes, false);
         return;
     }
     if (exists) {
@@ -229,7 +252,16 @@ void SaveReportFile(const ReportTable& table, const std::string& fileName)
         }
     }
     std::string tempName;
-    const int fd = CreateTemporary(target, tempName);
+    const int fd = CreateTemporary(target, openTemporary, tempName);
+    if (fd < 0) {
+        const int error = errno;
+        // The folder takes no new file, but the report itself may be written: do it in place.
+        if (exists && FolderRefusesNewFile(error)) {
+            WriteInPlace(target, bytes, true);
+            return;
+        }
+        ThrowInOutError(error);
+    }
     int error = 0;
     try {
         WriteAll(fd, bytes);
@@ -246,6 +278,12 @@ void SaveReportFile(const ReportTable& table, const std::string& fileName)
         error = errno;
     if (error != 0) {
         ::unlink(tempName.c_str());
+        // Renaming over a file that is not the user's in a folder with the sticky bit (such as
+        // /tmp) is refused even when the file itself is writable.
+        if (exists && FolderRefusesNewFile(error)) {
+            WriteInPlace(target, bytes, true);
+            return;
+        }
         ThrowInOutError(error);
     }
 }

@@ -2,6 +2,7 @@
 // The okz report file: one line per report row, "|" before and after each of the twelve
 // cells, CR LF at the end of a line, Windows-1251 on disk (the table holds UTF-8).
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,19 @@ ReportFileContent ParseReportFile(std::string_view bytes);
 // then line i into row i.
 void ApplyReportFile(ReportModel& model, ReportFileContent content);
 
+// Opens a new file by its full name for the save's temporary copy: a descriptor, or -1 with
+// errno set. Empty: open(2) with O_CREAT | O_EXCL and mode 0666 less the umask.
+using TemporaryFileOpener = std::function<int(const std::string& path)>;
+
 // The file operations. Failures raise InOutError with the platform's text.
-// Saving writes a temporary file in the same folder and renames it over the target only when
-// it is complete, so a failed save leaves an existing file as it was.
-void SaveReportFile(const ReportTable& table, const std::string& fileName);
+// Saving writes a temporary file with a short name of its own (".zomir-" and six letters) in
+// the target's folder, flushes it to the disk and renames it over the target only when it is
+// complete, so a failed save leaves an existing file as it was. When the folder takes no new
+// file (EACCES, EPERM) but the target exists and is writable, the target is written in place
+// and flushed: it keeps its permissions, but a crash or a full disk during that write can
+// leave it truncated or partly written.
+void SaveReportFile(const ReportTable& table, const std::string& fileName,
+                    const TemporaryFileOpener& openTemporary = {});
 ReportFileContent LoadReportFile(const std::string& fileName);
 
 // InOutError for an errno value: "File not found", "File access denied", "Disk full" or
