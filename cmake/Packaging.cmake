@@ -26,8 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zomir.example.org/")
 # Library dependencies come from the executable (dpkg-shlibdeps) and are added to these.
 # hicolor-icon-theme holds the theme index the icons are looked up by; desktop-file-utils
 # keeps the applications' MIME cache that the file managers' "open with" reads (Qt already
-# brings shared-mime-info).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
+# brings shared-mime-info). The windows ask for "MS Sans Serif", "Times New Roman", "Arial" and
+# "Courier New"; fonts-liberation holds the metric-compatible families (and Liberation Sans
+# Narrow) that stand in for them, so that every text fits the place laid out for it. Qt
+# finds its display (xcb, wayland) in qt6-qpa-plugins, which libqt6gui6 only recommends.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme, fonts-liberation, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 

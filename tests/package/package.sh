@@ -72,7 +72,7 @@ case "$command" in
     depends=$(dpkg-deb -f "$deb" Depends)
     # Qt and the C++ runtime come from the executable (dpkg-shlibdeps); the icon theme is ours.
     IFS=',' read -ra entries <<<"$depends"
-    for name in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 hicolor-icon-theme; do
+    for name in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 hicolor-icon-theme fonts-liberation qt6-qpa-plugins; do
       found=false
       for entry in "${entries[@]}"; do
         entry=${entry# }
