@@ -42,15 +42,20 @@ QFileDialog* PlatformFileDialog::Dialog()
     return dialog_;
 }
 
-bool PlatformFileDialog::Execute(std::string& fileName)
+bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
 {
-    if (Dialog()->exec() != QDialog::Accepted)
+    if (dialog->exec() != QDialog::Accepted)
         return false;
-    const QStringList files = dialog_->selectedFiles();
+    const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return false;
     fileName = QFile::encodeName(files.first()).toStdString();
     return true;
+}
+
+bool PlatformFileDialog::Execute(std::string& fileName)
+{
+    return RunFileDialog(Dialog(), fileName);
 }
 
 FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog)

@@ -18,6 +18,10 @@ enum class FileDialogRole { Save, Open };
 // also returns names of files that do not exist (the caller reports them).
 QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName);
 
+// Runs a file dialog modally: true and the chosen name in the file system's encoding when the
+// user accepted a name.
+bool RunFileDialog(QFileDialog* dialog, std::string& fileName);
+
 // Shows a QFileDialog modally; the chosen name in the file system's encoding. The dialog is
 // built on first use (building it costs more than the whole report window) and then kept, so
 // that it reopens in the folder last used.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PictureDialogs.h"
 
-#include <QFile>
 #include <QFileDialog>
+
+#include "platform/FileDialogs.h"
 
 namespace zomir {
 
@@ -26,13 +27,7 @@ bool PlatformPictureDialog::Execute(std::string& fileName)
         dialog_->setOption(QFileDialog::DontUseNativeDialog, true);
         dialog_->setAcceptMode(QFileDialog::AcceptSave);
     }
-    if (dialog_->exec() != QDialog::Accepted)
-        return false;
-    const QStringList files = dialog_->selectedFiles();
-    if (files.isEmpty())
-        return false;
-    fileName = QFile::encodeName(files.first()).toStdString();
-    return true;
+    return RunFileDialog(dialog_, fileName);
 }
 
 FileDialog& PictureFileDialog(PictureKind kind, FileDialog& platformDialog)
