@@ -37,6 +37,7 @@
 #include "report/ReportPoint.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
+#include "TestCircuit.h"
 
 namespace {
 
@@ -81,16 +82,11 @@ QWidget* Reach(const char* rated)
     set("FfLine3ComboBox", "16");
     set("FnLine3ComboBox", "16");
     set("LengthLine3Edit", "30");
-    if (*rated) {
-        DeviceInput device;
-        device.TokAVnomText = rated;
-        device.TokNRText = "10 (\"C\")";
-        device.KZAVText = "1.1";
-        CalculateTripCurrent(device, Calc(), Messages(), CurrentNumberFormat());
-    }
+    if (*rated)
+        CalculateTripCurrent(test::Breaker(rated, "10 (\"C\")", "1.1"), Calc(), Messages(), CurrentNumberFormat());
     CalculateDefaults();
     mainWindow->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
-    return mainWindow->findChild<ReachWindow*>(QStringLiteral("reachWindow"));
+    return mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
 }
 
 // Window name -> what to show. Other windows join with a line of their own.

@@ -52,7 +52,7 @@ QLineEdit* MakeValueField(QWidget* parent, const AboutRow& row)
 
 AboutDialog::AboutDialog()
 {
-    setObjectName(QStringLiteral("aboutDialog"));
+    setObjectName(QStringLiteral("AboutProgramForm"));
     setWindowTitle(QStringLiteral("О программе..."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

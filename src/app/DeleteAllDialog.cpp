@@ -20,7 +20,7 @@ const QPoint kScreenPosition(308, 270);
 
 DeleteAllDialog::DeleteAllDialog()
 {
-    setObjectName(QStringLiteral("deleteAllDialog"));
+    setObjectName(QStringLiteral("DeleteAllReportForm"));
     setWindowTitle(QStringLiteral("Удаление отчета"));
     setFont(WindowFont());
     setFixedSize(294, 114);

@@ -72,7 +72,7 @@ QString FromUtf8(const std::string& text)
 
 DeviceDialog::DeviceDialog()
 {
-    setObjectName(QStringLiteral("deviceDialog"));
+    setObjectName(QStringLiteral("DeviceDefenceForm"));
     setWindowTitle(QStringLiteral("Аппарат защиты"));
     // A fixed dialog frame: a close box, no resizing, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -171,7 +171,7 @@ void CenteredCaptions(QWidget* parent, const QStringList& lines, int centreX, in
 
 MainWindow::MainWindow()
 {
-    setObjectName(QStringLiteral("mainWindow"));
+    setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Зомир 2.1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -29,7 +29,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
 
 PointNameDialog::PointNameDialog()
 {
-    setObjectName(QStringLiteral("pointNameDialog"));
+    setObjectName(QStringLiteral("AskNumberForm"));
     setWindowTitle(QStringLiteral("Запрос номера точки ОКЗ"));
     setFont(WindowFont());
     setFixedSize(334, 136);

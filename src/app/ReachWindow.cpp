@@ -70,7 +70,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 ReachWindow::ReachWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), pngDialog_(this, PictureKind::Png), svgDialog_(this, PictureKind::Svg)
 {
-    setObjectName(QStringLiteral("reachWindow"));
+    setObjectName(QStringLiteral("ReachForm"));
     setWindowTitle(QStringLiteral("Предельная длина линии"));
     setFont(MakeFont(kWindowFont));
     SetHelpFile(this, QStringLiteral("help 2.1.hlp"));

@@ -136,7 +136,7 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, Glyph glyph, int
 
 ReportWindow::ReportWindow()
 {
-    setObjectName(QStringLiteral("reportWindow"));
+    setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(QStringLiteral("Отчет"));
     setFont(WindowFont());
     setFixedSize(kClientWidth, kClientHeight);

@@ -50,7 +50,7 @@ QWidget* MakePage(QTabWidget* pages, const char* name, const QString& title)
 
 ResultsWindow::ResultsWindow()
 {
-    setObjectName(QStringLiteral("resultsWindow"));
+    setObjectName(QStringLiteral("ResultForm"));
     setWindowTitle(QStringLiteral("Результаты расчета"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -8,15 +8,20 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include "AboutDialog.h"
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
+#include "DeleteAllDialog.h"
+#include "DeviceDialog.h"
 #include "Glyphs.h"
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
+#include "PointNameDialog.h"
 #include "Program.h"
+#include "ReportWindow.h"
 #include "ResultsWindow.h"
 #include "WindowDriver.h"
 
@@ -64,6 +69,7 @@ private slots:
     void cleanup();
 
     void initialState();
+    void windowNames();
     void initialTexts_data();
     void initialTexts();
     void fieldLists();
@@ -129,6 +135,18 @@ void MainWindowTest::initialState()
         QVERIFY2(!MenuItem(name)->menu(), name);
     QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Зомир 2.1"));
     QVERIFY(messages.entries.empty());
+}
+
+// Automation finds the seven windows by these names; they stay whatever the classes are called.
+void MainWindowTest::windowNames()
+{
+    const std::pair<QWidget*, const char*> windows[] = {
+        {mainWindow, "MainForm"},         {resultsWindow, "ResultForm"},       {deviceDialog, "DeviceDefenceForm"},
+        {pointNameDialog, "AskNumberForm"}, {reportWindow, "ReportForm"},      {deleteAllDialog, "DeleteAllReportForm"},
+        {aboutDialog, "AboutProgramForm"},
+    };
+    for (const auto& [window, name] : windows)
+        QCOMPARE(window->objectName(), QString::fromLatin1(name));
 }
 
 void MainWindowTest::initialTexts_data()

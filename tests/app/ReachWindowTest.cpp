@@ -72,7 +72,7 @@ void SetBreaker(const QString& rated)
 ReachWindow* OpenReach()
 {
     MenuItem("AnalysisMenu")->trigger();
-    auto* window = mainWindow->findChild<ReachWindow*>(QStringLiteral("reachWindow"));
+    auto* window = mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
     if (!window)
         qFatal("the reach window did not open");
     return window;

@@ -28,7 +28,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("reportWindow") && !started_) {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ReportForm") && !started_) {
             started_ = true;
             lookLater();
         }
@@ -49,7 +49,7 @@ private:
             lookLater();
             return;
         }
-        if (!modal || modal->objectName() != QLatin1String("reportWindow")) {
+        if (!modal || modal->objectName() != QLatin1String("ReportForm")) {
             Print(QStringLiteral("window: %1").arg(modal ? modal->objectName() : QStringLiteral("none")));
             QCoreApplication::exit(3);
             return;
