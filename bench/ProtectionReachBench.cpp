@@ -5,34 +5,18 @@
 
 #include "calc/ProtectionReach.h"
 #include "calc/ShortCircuit.h"
+#include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
+#include "TestCircuit.h"
 
 using namespace zomir;
 
 namespace {
 
-class SilentMessages : public MessageSink {
-public:
-    void Message(const std::string&) override {}
-    bool WarningQuestion(const std::string&) override { return true; }
-    void ErrorBox(const std::string&) override {}
-};
-
 // Three segments in use and a breaker of 16 A "C" (176 A); the last segment is varied.
 CalcRecord Calculated()
 {
-    CircuitInput in;
-    in.TransPowerText = "630";
-    in.WindKindText = "Y/Y-0";
-    for (int i = 0; i < kSegmentCount; ++i) {
-        in.FfLineText[i] = "0";
-        in.FnLineText[i] = "0";
-        in.StuffLineText[i] = i == 0 ? "Алюминий" : "Медь";
-        in.KindPerformLineText[i] = i == 0 ? "Кабель с бумажной изоляцией" : "Кабель с ПВХ изоляцией";
-        in.LengthLineText[i] = "0";
-        in.QuanParLineText[i] = "нет";
-    }
-    in.RArcText = "40";
+    CircuitInput in = test::DefaultInput();
     in.FfLineText[0] = "120";
     in.FnLineText[0] = "70";
     in.LengthLineText[0] = "150";
@@ -43,13 +27,9 @@ CalcRecord Calculated()
     in.FnLineText[2] = "2.5";
     in.LengthLineText[2] = "12.5";
     CalcRecord record;
-    SilentMessages messages;
+    RecordingMessages messages;
     Calculate(in, record, messages);
-    DeviceInput device;
-    device.TokAVnomText = "16";
-    device.TokNRText = "10 (\"C\")";
-    device.KZAVText = "1.1";
-    CalculateTripCurrent(device, record, messages, NumberFormat{});
+    CalculateTripCurrent(test::Breaker("16", "10 (\"C\")", "1.1"), record, messages, NumberFormat{});
     return record;
 }
 

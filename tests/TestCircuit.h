@@ -29,4 +29,29 @@ inline CircuitInput DefaultInput()
     return in;
 }
 
+// The protective device dialog's texts for a circuit breaker: its rated current, the multiple
+// of its release (or, ticked, the release current itself) and its safety factor.
+inline DeviceInput Breaker(const char* rated, const char* release, const char* factor, bool ticked = false)
+{
+    DeviceInput in;
+    in.AVSelected = true;
+    in.TokNRTicked = ticked;
+    in.TokAVnomText = rated;
+    in.TokNRText = release;
+    in.KZAVText = factor;
+    return in;
+}
+
+// The same for a fuse: its type, rating, normative time and safety factor.
+inline DeviceInput Fuse(const char* type, const char* rating, const char* time, const char* factor)
+{
+    DeviceInput in;
+    in.AVSelected = false;
+    in.TypePPText = type;
+    in.TokPPText = rating;
+    in.TimePPText = time;
+    in.KZPPText = factor;
+    return in;
+}
+
 } // namespace zomir::test

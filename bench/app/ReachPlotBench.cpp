@@ -14,33 +14,23 @@
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
 #include "ReachPlot.h"
+#include "TestCircuit.h"
 
 using namespace zomir;
 
 namespace {
 
+// One cable of 150 m and a breaker of 16 A "C" (176 A).
 CalcRecord Calculated()
 {
-    CircuitInput in;
-    in.TransPowerText = "630";
-    in.WindKindText = "Y/Y-0";
-    for (int i = 0; i < kSegmentCount; ++i) {
-        in.FfLineText[i] = i == 0 ? "120" : "0";
-        in.FnLineText[i] = i == 0 ? "70" : "0";
-        in.StuffLineText[i] = i == 0 ? "Алюминий" : "Медь";
-        in.KindPerformLineText[i] = i == 0 ? "Кабель с бумажной изоляцией" : "Кабель с ПВХ изоляцией";
-        in.LengthLineText[i] = i == 0 ? "150" : "0";
-        in.QuanParLineText[i] = "нет";
-    }
-    in.RArcText = "40";
+    CircuitInput in = test::DefaultInput();
+    in.FfLineText[0] = "120";
+    in.FnLineText[0] = "70";
+    in.LengthLineText[0] = "150";
     CalcRecord record;
     RecordingMessages messages;
     Calculate(in, record, messages);
-    DeviceInput device;
-    device.TokAVnomText = "16";
-    device.TokNRText = "10 (\"C\")";
-    device.KZAVText = "1.1";
-    CalculateTripCurrent(device, record, messages, NumberFormat{});
+    CalculateTripCurrent(test::Breaker("16", "10 (\"C\")", "1.1"), record, messages, NumberFormat{});
     return record;
 }
 

@@ -48,27 +48,6 @@ CircuitInput Circuit(const char* power, const char* wind, const char* arc, const
     return in;
 }
 
-DeviceInput Breaker(const char* rated, const char* multiple, const char* factor)
-{
-    DeviceInput in;
-    in.AVSelected = true;
-    in.TokAVnomText = rated;
-    in.TokNRText = multiple;
-    in.KZAVText = factor;
-    return in;
-}
-
-DeviceInput Fuse(const char* type, const char* rating, const char* time, const char* factor)
-{
-    DeviceInput in;
-    in.AVSelected = false;
-    in.TypePPText = type;
-    in.TokPPText = rating;
-    in.TimePPText = time;
-    in.KZPPText = factor;
-    return in;
-}
-
 CalcRecord Calculated(const CircuitInput& in)
 {
     CalcRecord record;

@@ -7,8 +7,10 @@
 #include "common/PlatformError.h"
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
+#include "TestCircuit.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 namespace {
 
@@ -18,28 +20,6 @@ const char* const kTrips = "Срабатывание за нормативное
 const char* const kNoTrip = "Несрабатывание за нормативное время";
 const char* const kUndefined = "В расчете не определен";
 const char* const kNoCalc = "Выполните расчет тока однофазного короткого замыкания";
-
-DeviceInput Breaker(const char* rated, const char* release, const char* factor, bool ticked = false)
-{
-    DeviceInput in;
-    in.AVSelected = true;
-    in.TokNRTicked = ticked;
-    in.TokAVnomText = rated;
-    in.TokNRText = release;
-    in.KZAVText = factor;
-    return in;
-}
-
-DeviceInput Fuse(const char* type, const char* rating, const char* time, const char* factor)
-{
-    DeviceInput in;
-    in.AVSelected = false;
-    in.TypePPText = type;
-    in.TokPPText = rating;
-    in.TimePPText = time;
-    in.KZPPText = factor;
-    return in;
-}
 
 struct TripCase {
     const char* tag;

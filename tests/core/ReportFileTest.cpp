@@ -417,54 +417,6 @@ INSTANTIATE_TEST_SUITE_P(
 // A save that fails half-way (the process may not write files beyond 64 bytes) leaves the
 // old file as it was and no temporary file behind. Run in a child process so that the limit
 // stays there.
-TEST(ReportFileSave, FailedWriteKeepsOldFileAndLeavesNoTemporary)
-{
-    TempFolder dir;
-    const std::string name = dir / "report.okz";
-    const std::string old = ReadBytes(Fixture("five.okz"));
-    WriteBytes(name, old);
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64, 64};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string result = "saved";
-        try {
-            SaveReportFile(TableOf(kThree), name);
-        } catch (const InOutError& e) {
-            result = e.what();
-        }
-        (void)!::write(pipeFds[1], result.data(), result.size());
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string result;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        result.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(result, "I/O error 27");  // EFBIG
-    EXPECT_EQ(ReadBytes(name), old);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"report.okz"});
-}
-
-TEST(ReportFileSave, ReplacedFileKeepsItsPermissions)
-{
-    TempFolder dir;
-    const std::string name = dir / "report.okz";
-    WriteBytes(name, "old");
-    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    SaveReportFile(TableOf(kThree), name);
-    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(ReadBytes(name), ReadBytes(Fixture("three.okz")));
-}
-
 // Runs a save in a child process (so that limits and a changed user stay there) and returns
 // "saved" or the error's text; "no user" when the child cannot become the given user.
 std::string SaveInChild(const std::string& name, const TemporaryFileOpener& openTemporary, std::optional<uid_t> user,
@@ -505,6 +457,28 @@ std::string SaveInChild(const std::string& name, const TemporaryFileOpener& open
     int status = 0;
     ::waitpid(child, &status, 0);
     return result;
+}
+
+TEST(ReportFileSave, FailedWriteKeepsOldFileAndLeavesNoTemporary)
+{
+    TempFolder dir;
+    const std::string name = dir / "report.okz";
+    const std::string old = ReadBytes(Fixture("five.okz"));
+    WriteBytes(name, old);
+    EXPECT_EQ(SaveInChild(name, {}, std::nullopt, 64), "I/O error 27");  // EFBIG
+    EXPECT_EQ(ReadBytes(name), old);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"report.okz"});
+}
+
+TEST(ReportFileSave, ReplacedFileKeepsItsPermissions)
+{
+    TempFolder dir;
+    const std::string name = dir / "report.okz";
+    WriteBytes(name, "old");
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SaveReportFile(TableOf(kThree), name);
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(ReadBytes(name), ReadBytes(Fixture("three.okz")));
 }
 
 struct LongNameCase {
