@@ -257,7 +257,7 @@ void ReachWindow::savePng()
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         Plot->Picture(std::max<qreal>(2, devicePixelRatioF())).save(&buffer, "PNG");
-        WriteFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
 }
 
@@ -268,7 +268,7 @@ void ReachWindow::saveSvg()
         if (!PictureFileDialog(PictureKind::Svg, svgDialog_).Execute(fileName))
             return;
         const QByteArray bytes = Plot->Svg();
-        WriteFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "common/PlatformError.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace zomir {
 
@@ -48,6 +50,23 @@ long double CheckedDivide(long double numerator, long double denominator)
     if (std::isinf(q))
         throw FloatingPointError(FloatFault::Overflow);
     return q;
+}
+
+[[noreturn]] void ThrowInOutError(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+        throw InOutError("File not found");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        throw InOutError("File access denied");
+    case ENOSPC:
+    case EDQUOT:
+        throw InOutError("Disk full");
+    default:
+        throw InOutError("I/O error " + std::to_string(errorNumber));
+    }
 }
 
 } // namespace zomir

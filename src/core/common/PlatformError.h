@@ -40,6 +40,10 @@ public:
     using PlatformError::PlatformError;
 };
 
+// InOutError for an errno value: "File not found", "File access denied", "Disk full" or
+// "I/O error %d".
+[[noreturn]] void ThrowInOutError(int errorNumber);
+
 // Automation errors ("Method '%s' not supported by automation object", "OLE error %.8x", ...).
 class AutomationError : public PlatformError {
 public:

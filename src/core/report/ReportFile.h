@@ -2,11 +2,11 @@
 // The okz report file: one line per report row, "|" before and after each of the twelve
 // cells, CR LF at the end of a line, Windows-1251 on disk (the table holds UTF-8).
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/FileBytes.h"
 #include "common/MessageSink.h"
 #include "report/ReportModel.h"
 #include "report/ReportTable.h"
@@ -34,24 +34,11 @@ ReportFileContent ParseReportFile(std::string_view bytes);
 // then line i into row i.
 void ApplyReportFile(ReportModel& model, ReportFileContent content);
 
-// Opens a new file by its full name for the save's temporary copy: a descriptor, or -1 with
-// errno set. Empty: open(2) with O_CREAT | O_EXCL and mode 0666 less the umask.
-using TemporaryFileOpener = std::function<int(const std::string& path)>;
-
-// The file operations. Failures raise InOutError with the platform's text.
-// Saving writes a temporary file with a short name of its own (".zomir-" and six letters) in
-// the target's folder, flushes it to the disk and renames it over the target only when it is
-// complete, so a failed save leaves an existing file as it was. When the folder takes no new
-// file (EACCES, EPERM) but the target exists and is writable, the target is written in place
-// and flushed: it keeps its permissions, but a crash or a full disk during that write can
-// leave it truncated or partly written.
+// The file operations. Failures raise InOutError with the platform's text. Saving replaces
+// the file safely (SaveFileBytes): a failed save leaves an existing file as it was.
 void SaveReportFile(const ReportTable& table, const std::string& fileName,
                     const TemporaryFileOpener& openTemporary = {});
 ReportFileContent LoadReportFile(const std::string& fileName);
-
-// InOutError for an errno value: "File not found", "File access denied", "Disk full" or
-// "I/O error %d".
-[[noreturn]] void ThrowInOutError(int errorNumber);
 
 // A file dialog as the save and load operations use it: true and the chosen name (in the
 // file system's encoding) when the user confirmed, false when the dialog was cancelled.
