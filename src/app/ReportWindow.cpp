@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -226,9 +225,7 @@ void ReportWindow::createColumnSizer()
 {
     ColumnSizer = new ColumnSizerHeader(headingStrip_);
     ColumnSizer->setObjectName(QStringLiteral("ColumnSizer"));
-    // Its own model of twelve columns: the grid's is reset whenever the table changes, which
-    // would return the columns to their first width.
-    ColumnSizer->setModel(new QStandardItemModel(0, kReportCols, ColumnSizer));
+    ColumnSizer->setModel(gridModel_);
     ColumnSizer->setMinimumSectionSize(kNarrowestColumn);
     ColumnSizer->setDefaultSectionSize(kCellWidth);
     ColumnSizer->setSectionResizeMode(QHeaderView::Interactive);
@@ -337,9 +334,6 @@ void ReportWindow::TableChanged()
     syncing_ = true;
     gridModel_->Refresh();
     syncing_ = false;
-    // A reset grid starts again from its first widths; the columns keep the user's.
-    for (int c = 0; c < kReportCols; ++c)
-        ReportStringGrid->horizontalHeader()->resizeSection(c, ColumnSizer->sectionSize(c));
     showCurrentRow();
 }
 
