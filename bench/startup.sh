@@ -10,7 +10,7 @@ build=${2:-build}
 probe=$build/bench/bench_StartupProbe
 minimal=$build/bench/bench_MinimalWindow
 if [ ! -x "$probe" ] || [ ! -x "$minimal" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMIR_BENCH=ON >/dev/null
   cmake --build "$build" -j 2 --target bench_StartupProbe bench_MinimalWindow
 fi
 export QT_QPA_PLATFORM=offscreen

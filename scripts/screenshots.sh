@@ -2,26 +2,41 @@
 # Screenshots of Zomir's windows on a virtual display, into screenshots/<window>.png.
 #   scripts/screenshots.sh                  every window that the screenshot program knows
 #   scripts/screenshots.sh main about ...   only these
-# Builds the screenshot program in build/ when needed; needs Xvfb and ImageMagick's import.
+# Builds the screenshot program in build/ (or ZOMIR_BUILD_DIR) when needed; needs Xvfb and
+# ImageMagick's import. ZOMIR_DISPLAY names the virtual display; by default a free one is taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${ZOMIR_BUILD_DIR:-build}
 program=$build/bench/bench_Screenshots
 if [ ! -x "$program" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMIR_BENCH=ON >/dev/null
   cmake --build "$build" -j 2 --target bench_Screenshots
 fi
 
-display=${ZOMIR_DISPLAY:-:99}
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The virtual display: ZOMIR_DISPLAY (":99") when set, else the first free one, which Xvfb picks
+# itself and reports through -displayfd once it accepts clients.
+xvfb_options=(-screen 0 1024x768x24 -nolisten tcp)
+number_file=$(mktemp)
+if [ -n "${ZOMIR_DISPLAY:-}" ]; then
+  display=$ZOMIR_DISPLAY
+  Xvfb "$display" "${xvfb_options[@]}" >/dev/null 2>&1 &
+else
+  Xvfb -displayfd 3 "${xvfb_options[@]}" 3>"$number_file" >/dev/null 2>&1 &
+fi
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -f "$number_file"' EXIT
+for _ in $(seq 100); do
+  if [ -z "${ZOMIR_DISPLAY:-}" ]; then
+    [ -s "$number_file" ] && display=":$(head -n1 "$number_file")" && break
+  else
+    DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  fi
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
   sleep 0.1
 done
+[ -n "${display:-}" ] || { echo "Xvfb gave no display" >&2; exit 1; }
 
 windows=("$@")
 [ ${#windows[@]} -gt 0 ] || mapfile -t windows < <("$program")

@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Set-up, build and start or test Zomir on Debian 12.
-#   scripts/zomir.sh run    installs what is missing, builds and starts the program
-#   scripts/zomir.sh test   installs what is missing, builds and runs every test through CTest
+#   scripts/zomir.sh run    installs what the program needs, builds the program alone and starts it
+#   scripts/zomir.sh test   installs what is missing, builds everything and runs every test through CTest
+# Both use the build folder build/; `run` leaves the tests and benchmarks unbuilt, `test` builds them too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
-  python3 python3-openpyxl fonts-liberation xvfb x11-apps imagemagick
+# What building and running the program needs.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-svg-dev libxlsxwriter-dev fonts-liberation
+)
+# What the tests, benchmarks, sanitizer build and package checks need beside that.
+test_packages=(
+  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-openpyxl xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file
 )
 
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -29,9 +35,8 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build_main() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build -j "$jobs"
+configure_main() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 }
 
 build_sanitized() {
@@ -41,14 +46,18 @@ build_sanitized() {
   cmake --build build-asan -j "$jobs"
 }
 
-install_missing
 case "$mode" in
   run)
-    build_main
+    install_missing "${run_packages[@]}"
+    # Only the executable and what it links; a later `test` turns the rest back on.
+    configure_main -DZOMIR_TESTS=OFF -DZOMIR_BENCH=OFF
+    cmake --build build -j "$jobs" --target zomir
     exec ./build/zomir
     ;;
   test)
-    build_main
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    configure_main -DZOMIR_TESTS=ON -DZOMIR_BENCH=ON
+    cmake --build build -j "$jobs"
     (cd build && ctest --output-on-failure -j "$jobs")
     build_sanitized
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
