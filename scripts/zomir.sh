@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
+  qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   python3 python3-openpyxl fonts-liberation xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file

@@ -210,11 +210,11 @@ void ReachWindowTest::segmentChoice()
     QCOMPARE(Items(box), items);
     if (items.isEmpty()) {
         QCOMPARE(LabelText(window, "ReachLabel"), QStringLiteral("В расчете нет ни одного участка линии"));
-        QVERIFY(!Child<ReachPlot>(window, "ReachPlot")->HasData());
+        QVERIFY(!Child<ReachPlot>(window, "ReachPlot")->hasData());
         return;
     }
     QCOMPARE(box->currentText(), items.last());
-    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->HasData());
+    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->hasData());
 }
 
 void ReachWindowTest::texts_data()
@@ -233,7 +233,8 @@ void ReachWindowTest::texts_data()
         << "16" << true << "Предельная длина участка: 1\u00A0745,46 м" << "Запас по длине: 1\u00A0595,46 м"
         << "Ток срабатывания аппарата защиты: Iср=176 А";
     QTest::addRow("point fails") << "200" << false << "Предельная длина участка: 58.23 м"
-                                 << "Запас по длине: -91.77 м" << "Ток срабатывания аппарата защиты: Iср=2200 А";
+                                 << "Запаса нет: участок длиннее предельного на 91.77 м, его длина должна быть не более 58.23 м"
+                                 << "Ток срабатывания аппарата защиты: Iср=2200 А";
     QTest::addRow("never trips") << "1000" << false << kNeverTrips << kNoMargin
                                  << "Ток срабатывания аппарата защиты: Iср=11000 А";
     QTest::addRow("no device") << "" << false << kNoDevice << kNoMargin
@@ -262,7 +263,7 @@ void ReachWindowTest::texts()
     QCOMPARE(LabelText(window, "IokzLabel"), QStringLiteral("Ток однофазного КЗ в расчетной точке: Iокз=1367 А"));
     QCOMPARE(LabelText(window, "TokSRLabel"), tokSR);
     // The curve is drawn whatever the device.
-    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->HasData());
+    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->hasData());
     // Every text fits the window as it opens.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -350,9 +351,9 @@ void ReachWindowTest::savePlot()
     } else {
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<svg"));
-        // Text runs are split where the script changes: "I" and "ср=176 А".
-        QVERIFY(bytes.contains(QStringLiteral("ср=176 А").toUtf8()));
-        QVERIFY(bytes.contains(QStringLiteral("пр=1,745.46 м").toUtf8()));
+        // Every label is one text element, found whole.
+        QVERIFY(bytes.contains(QStringLiteral(">Iср=176 А</text>").toUtf8()));
+        QVERIFY(bytes.contains(QStringLiteral(">Lпр=1,745.46 м</text>").toUtf8()));
     }
 
     // A cancelled dialog writes nothing.
