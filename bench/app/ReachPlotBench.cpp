@@ -3,9 +3,11 @@
 // (624 x 351 logical pixels) at pixel ratios 1 and 2, of computing its data, of laying it out
 // as primitives and of writing it as SVG; for the linear current axis of a cable of 150 m and
 // the logarithmic one of a 2.5 mm2 line of 900 m, both with a breaker of 16 A "C".
-//   bench_ReachPlotBench [frames]
+//   bench_ReachPlotBench [frames [folder]]   with a folder: also writes the captioned pictures
+//                                            there as reach-<case>.png and .svg to look at
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -55,7 +57,7 @@ double MicrosecondsPerFrame(const ReachPlot& plot, const QSize& size, qreal rati
     });
 }
 
-void Measure(const char* name, const CalcRecord& record, int frames)
+void Measure(const char* name, const char* file, const CalcRecord& record, int frames, const char* folder)
 {
     const ProtectionReach reach = FindProtectionReach(record, 0);
     const SegmentLoop loop = LoopAlongSegment(record, 0);
@@ -76,6 +78,13 @@ void Measure(const char* name, const CalcRecord& record, int frames)
     QByteArray svg;
     std::printf("  SVG document with caption: %.1f us", Microseconds(frames, [&] { svg = plot.svg(); }));
     std::printf(" (%lld bytes)\n", static_cast<long long>(svg.size()));
+    if (folder) {
+        const QString base = QString::fromLocal8Bit(folder) + QStringLiteral("/reach-") + QString::fromLatin1(file);
+        plot.picture(2).save(base + QStringLiteral(".png"));
+        QFile out(base + QStringLiteral(".svg"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(svg);
+    }
 }
 
 } // namespace
@@ -84,7 +93,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    Measure("cable 120/120 mm2 of 150 m", Calculated("120", "150"), frames);
-    Measure("line 2.5/2.5 mm2 of 900 m", Calculated("2.5", "900"), frames);
+    const char* folder = argc > 2 ? argv[2] : nullptr;
+    Measure("cable 120/120 mm2 of 150 m", "cable", Calculated("120", "150"), frames, folder);
+    Measure("line 2.5/2.5 mm2 of 900 m", "thin-line", Calculated("2.5", "900"), frames, folder);
     return 0;
 }
