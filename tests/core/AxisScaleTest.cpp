@@ -3,6 +3,7 @@
 // linear and a logarithmic axis, and where values fall on each.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "common/AxisScale.h"
@@ -113,6 +114,59 @@ const ChoiceCase kChoiceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, AxisChoice, testing::ValuesIn(kChoiceCases),
                          [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+struct FitCase {
+    const char* name;
+    double low;
+    double high;
+    double length;  // pixels
+    std::vector<double> labelled;
+};
+
+std::ostream& operator<<(std::ostream& out, const FitCase& c) { return out << c.name; }
+
+class LogLabelsFit : public testing::TestWithParam<FitCase> {};
+
+// Labels 16 pixels high.
+TEST_P(LogLabelsFit, AsManyAsTheLengthHoldsApart)
+{
+    const FitCase& c = GetParam();
+    PlotAxis axis = LogAxis(c.low, c.high, 3);
+    FitLogLabels(axis, c.length, 16);
+    std::vector<double> labelled;
+    std::vector<double> positions;
+    for (const AxisTick& tick : axis.Ticks)
+        if (tick.Labelled) {
+            labelled.push_back(tick.Value);
+            positions.push_back(axis.Fraction(tick.Value) * c.length);
+        }
+    ASSERT_EQ(labelled.size(), c.labelled.size());
+    for (std::size_t i = 0; i < labelled.size(); ++i)
+        EXPECT_DOUBLE_EQ(labelled[i], c.labelled[i]) << "label " << i;
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        EXPECT_GE(positions[i] - positions[i - 1], 16 - 1e-9) << labelled[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LogLabelsFit,
+    testing::Values(
+        // 2.7 decades in 300 px: 33 px between 1 and 2.
+        FitCase{"AllFit", 10, 5000, 300, {10, 20, 50, 100, 200, 500, 1000, 2000, 5000}},
+        // 1 and 2 are 0.301 of a decade apart: 53.2 px a decade just holds them, 53 does not.
+        FitCase{"JustFit", 1, 1000, 3 * 53.2, {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}},
+        FitCase{"JustTooClose", 1, 1000, 3 * 53, {1, 10, 100, 1000}},
+        FitCase{"FirstPowerAboveTheLowEnd", 5, 5000, 3 * 30, {10, 100, 1000}},
+        FitCase{"EverySecondPower", 1, 1e6, 6 * 10, {1, 100, 1e4, 1e6}},
+        FitCase{"EveryThirdPowerFromTheFirstOnTheAxis", 2, 1e6, std::log10(5e5) * 6, {10, 1e4}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST(PlotAxis, FittingLeavesALinearAxisAlone)
+{
+    PlotAxis axis = LinearAxis(1000, 5);
+    FitLogLabels(axis, 10, 16);
+    for (const AxisTick& tick : axis.Ticks)
+        EXPECT_TRUE(tick.Labelled);
+}
 
 TEST(PlotAxis, FractionIsLinearOrLogarithmic)
 {

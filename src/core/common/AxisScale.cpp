@@ -114,6 +114,26 @@ PlotAxis LogAxis(double low, double high, int maxLabels)
     return axis;
 }
 
+void FitLogLabels(PlotAxis& axis, double length, double labelHeight)
+{
+    if (!axis.Logarithmic || !(axis.High > axis.Low) || !(length > 0))
+        return;
+    const double perDecade = length / std::log10(axis.High / axis.Low);
+    if (perDecade * std::log10(2.0) >= labelHeight) {
+        for (AxisTick& tick : axis.Ticks)
+            tick.Labelled = true;
+        return;
+    }
+    const int every = std::max(1, static_cast<int>(std::ceil(labelHeight / perDecade)));
+    // Counted from the first power of ten on the axis.
+    const int lowDecade = DecadeOf(axis.Low);
+    const int firstPower = axis.Low == Decade(lowDecade) ? lowDecade : lowDecade + 1;
+    for (AxisTick& tick : axis.Ticks) {
+        const int k = DecadeOf(tick.Value);
+        tick.Labelled = tick.Value == Decade(k) && (k - firstPower) % every == 0;
+    }
+}
+
 PlotAxis ValueAxis(double low, double high, int maxIntervals)
 {
     if (low > 0 && std::isfinite(high) && high > 10 * low)

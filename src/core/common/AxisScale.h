@@ -41,6 +41,11 @@ PlotAxis LinearAxis(double maxValue, int maxIntervals);
 // they are too many).
 PlotAxis LogAxis(double low, double high, int maxLabels);
 
+// Which ticks of a logarithmic axis `length` pixels long carry a label `labelHeight` high:
+// every 1-2-5 tick where labels fit between 1 and 2 (the closest pair), else the powers of ten,
+// every second, third … of them where even those would touch.
+void FitLogLabels(PlotAxis& axis, double length, double labelHeight);
+
 // The 1-2-5 values nearest to `value` (positive, finite) from below and from above.
 double OneTwoFiveBelow(double value);
 double OneTwoFiveAbove(double value);

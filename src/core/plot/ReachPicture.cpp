@@ -193,9 +193,14 @@ Picture DrawReachPlot(const ReachPlotData& data, const NumberFormat& format, dou
 
     const ProtectionReach& reach = data.Reach;
     const PlotAxis& lengths = data.LengthAxis;
-    const PlotAxis& currents = data.CurrentAxis;
 
-    // Room for the tick labels and the axis titles.
+    // Room for the tick labels and the axis titles; on a logarithmic axis as many labels as
+    // its height holds apart.
+    const double top = captionHeight + std::max(10.0, metrics.Ascent / 2 + kEdge + 2);
+    const double bottom = kEdge + 2 * lineHeight + 8;
+    const double areaHeight = std::max(10.0, picture.Height - top - bottom);
+    PlotAxis currents = data.CurrentAxis;
+    FitLogLabels(currents, areaHeight, lineHeight + 2);
     std::vector<std::pair<double, std::string>> currentLabels;
     double widest = 0;
     if (!data.Curve.empty())
@@ -207,10 +212,7 @@ Picture DrawReachPlot(const ReachPlotData& data, const NumberFormat& format, dou
     const std::string lastLength = data.Curve.empty() ? std::string() : General(lengths.High, format);
     const double left = kEdge + lineHeight + 6 + std::max(widest, 2 * lineHeight) + 6;
     const double right = std::max(16.0, metrics.Width(lastLength, false) / 2 + kEdge);
-    const double top = captionHeight + std::max(10.0, metrics.Ascent / 2 + kEdge + 2);
-    const double bottom = kEdge + 2 * lineHeight + 8;
-    const PictureRect area{left, top, std::max(10.0, width - left - right),
-                           std::max(10.0, picture.Height - top - bottom)};
+    const PictureRect area{left, top, std::max(10.0, width - left - right), areaHeight};
 
     if (data.Curve.empty()) {
         picture.Items.push_back(RectPrimitive{area, false, {}, true, {kBlack, 1}});
