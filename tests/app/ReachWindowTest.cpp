@@ -412,20 +412,25 @@ void ReachWindowTest::plotAndMargin_data()
     QTest::addColumn<bool>("logarithmic");
     QTest::addColumn<QString>("margin");
     QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("russianSeparators");
 
     // 120/70 mm2 of 150 m: from 1367 A the current falls below a tenth within 1.5 times the
     // reach of a 16 A breaker, but not within that of a 100 A one.
     QTest::addRow("trips, logarithmic") << "120" << "70" << "150" << "16" << true << "Запас по длине: 1,595.46 м"
-                                        << false;
-    QTest::addRow("trips, linear") << "120" << "70" << "150" << "100" << false << "Запас по длине: 57.85 м" << false;
+                                        << false << false;
+    QTest::addRow("trips, linear") << "120" << "70" << "150" << "100" << false << "Запас по длине: 57.85 м" << false << false;
     QTest::addRow("fails, linear")
         << "120" << "70" << "150" << "200" << false
-        << "Запаса нет: участок длиннее предельного на 91.77 м, его длина должна быть не более 58.23 м" << true;
+        << "Запаса нет: участок длиннее предельного на 91.77 м, его длина должна быть не более 58.23 м" << true << false;
     // 2.5 mm2 of 900 m: 10 A where the 16 A breaker needs 176.
     QTest::addRow("fails, logarithmic")
         << "2.5" << "2.5" << "900" << "16" << true
-        << "Запаса нет: участок длиннее предельного на 849.63 м, его длина должна быть не более 50.37 м" << true;
-    QTest::addRow("never trips") << "120" << "70" << "150" << "1000" << false << "Запас по длине: ---" << false;
+        << "Запаса нет: участок длиннее предельного на 849.63 м, его длина должна быть не более 50.37 м" << true << false;
+    QTest::addRow("never trips") << "120" << "70" << "150" << "1000" << false << "Запас по длине: ---" << false << false;
+    QTest::addRow("fails, regional separators")
+        << "2.5" << "2.5" << "1234.5" << "16" << true
+        << "Запаса нет: участок длиннее предельного на 1\u00A0184,13 м, его длина должна быть не более 50,37 м"
+        << true << true;
 }
 
 void ReachWindowTest::plotAndMargin()
@@ -437,6 +442,9 @@ void ReachWindowTest::plotAndMargin()
     QFETCH(bool, logarithmic);
     QFETCH(QString, margin);
     QFETCH(bool, warning);
+    QFETCH(bool, russianSeparators);
+    if (russianSeparators)
+        SetCurrentNumberFormat(NumberFormat{",", "\u00A0"});
     SetSegment(1, phase, neutral, length);
     SetBreaker(rated);
     Click(mainWindow, "StartButton");
