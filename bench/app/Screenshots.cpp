@@ -89,6 +89,19 @@ QWidget* Reach(const char* rated)
     return mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
 }
 
+// The reach window over one thin line of 2.5 mm2 and 900 m with a breaker of 16 A "C": the
+// current falls through more than a decade, so its axis is logarithmic.
+QWidget* ReachLogAxis()
+{
+    SetFieldText("FfLine1ComboBox", "2.5");
+    SetFieldText("FnLine1ComboBox", "2.5");
+    SetFieldText("LengthLine1Edit", "900");
+    CalculateTripCurrent(test::Breaker("16", "10 (\"C\")", "1.1"), Calc(), Messages(), CurrentNumberFormat());
+    CalculateDefaults();
+    mainWindow->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
+    return mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+}
+
 // Window name -> what to show. Other windows join with a line of their own.
 const std::map<std::string, std::function<QWidget*()>>& Windows()
 {
@@ -102,6 +115,7 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"reach-fails", [] { return Reach("100"); }},
         {"reach-never", [] { return Reach("400"); }},
         {"reach-nodevice", [] { return Reach(""); }},
+        {"reach-log", [] { return ReachLogAxis(); }},
         {"about", [] { return static_cast<QWidget*>(aboutDialog); }},
         {"device", [] { return static_cast<QWidget*>(deviceDialog); }},
         {"device-fuse",

@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
+#include "plot/ReachPicture.h"
 #include "Program.h"
 #include "ReachPlot.h"
 
@@ -37,6 +38,8 @@ const QString kNeverTrips = QStringLiteral("Аппарат защиты не с�
 const QString kNoDevice = QStringLiteral("Аппарат защиты не задан: сначала укажите его параметры");
 const QString kNoSegment = QStringLiteral("В расчете нет ни одного участка линии");
 const QString kNone = QStringLiteral("---");
+// The plot's colour of what fails.
+const QColor kWarning(kReachWarning.Red, kReachWarning.Green, kReachWarning.Blue);
 
 QString General(double value, const NumberFormat& format)
 {
@@ -47,6 +50,12 @@ QString General(double value, const NumberFormat& format)
 QString Metres(double value, const NumberFormat& format)
 {
     return QString::fromStdString(FormatGrouped(RoundDownForShowing(value), 2, format)) + QStringLiteral(" м");
+}
+
+// How much a negative margin lacks, from the margin rounded down: never shown smaller than it is.
+QString Shortage(double margin, const NumberFormat& format)
+{
+    return QString::fromStdString(FormatGrouped(-RoundDownForShowing(margin), 2, format)) + QStringLiteral(" м");
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name)
@@ -195,10 +204,16 @@ void ReachWindow::showReach()
     const SegmentLoop loop = LoopAlongSegment(record, segment);
     QString reachText;
     QString marginText = QStringLiteral("Запас по длине: ") + kNone;
+    bool shortage = false;
     switch (reach.Outcome) {
     case ReachOutcome::Reach:
         reachText = QStringLiteral("Предельная длина участка: ") + Metres(reach.Reach, format);
-        marginText = QStringLiteral("Запас по длине: ") + Metres(reach.Margin, format);
+        shortage = reach.Margin < 0;
+        // A negative margin is what the segment has too much: said as such, with the way out.
+        marginText = shortage ? QStringLiteral("Запаса нет: участок длиннее предельного на ") +
+                                    Shortage(reach.Margin, format) +
+                                    QStringLiteral(", его длина должна быть не более ") + Metres(reach.Reach, format)
+                              : QStringLiteral("Запас по длине: ") + Metres(reach.Margin, format);
         break;
     case ReachOutcome::NeverTrips:
         reachText = kNeverTrips;
@@ -214,10 +229,11 @@ void ReachWindow::showReach()
     const QString tokSRText = reach.TokSR > 0 ? QStringLiteral("Ток срабатывания аппарата защиты: Iср=") +
                                                     General(reach.TokSR, format) + QStringLiteral(" А")
                                               : QStringLiteral("Ток срабатывания аппарата защиты: не задан");
-    Plot->SetReach(reach, loop, format);
+    Plot->setReach(reach, loop, format, ReachCaption(reach, program, format));
 
     ReachLabel->setText(reachText);
     MarginLabel->setText(marginText);
+    SetTextColor(MarginLabel, shortage ? kWarning : Qt::black);
     LengthLabel->setText(lengthText);
     IokzLabel->setText(iokzText);
     TokSRLabel->setText(tokSRText);
@@ -227,9 +243,10 @@ void ReachWindow::showReach()
 
 void ReachWindow::showNothing(const QString& reachText)
 {
-    Plot->Clear();
+    Plot->clear();
     ReachLabel->setText(reachText);
     MarginLabel->setText(QStringLiteral("Запас по длине: ") + kNone);
+    SetTextColor(MarginLabel, Qt::black);
     LengthLabel->setText(QStringLiteral("Длина участка в расчете: ") + kNone);
     IokzLabel->setText(QStringLiteral("Ток однофазного КЗ в расчетной точке: ") + kNone);
     TokSRLabel->setText(QStringLiteral("Ток срабатывания аппарата защиты: ") + kNone);
@@ -244,7 +261,7 @@ void ReachWindow::segmentChosen()
 
 void ReachWindow::copyPlot()
 {
-    Guarded([this] { QApplication::clipboard()->setImage(Plot->Picture(std::max<qreal>(2, devicePixelRatioF()))); });
+    Guarded([this] { QApplication::clipboard()->setImage(Plot->picture(std::max<qreal>(2, devicePixelRatioF()))); });
 }
 
 void ReachWindow::savePng()
@@ -256,7 +273,7 @@ void ReachWindow::savePng()
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        Plot->Picture(std::max<qreal>(2, devicePixelRatioF())).save(&buffer, "PNG");
+        Plot->picture(std::max<qreal>(2, devicePixelRatioF())).save(&buffer, "PNG");
         SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
 }
@@ -267,7 +284,7 @@ void ReachWindow::saveSvg()
         std::string fileName;
         if (!PictureFileDialog(PictureKind::Svg, svgDialog_).Execute(fileName))
             return;
-        const QByteArray bytes = Plot->Svg();
+        const QByteArray bytes = Plot->svg();
         SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The protection reach window driven from the main window: the menu item and its enabling,
 // the choice of the segment, the texts for a device that trips, one that never does and no
-// device, the window following the device dialog, help, and the plot saved as PNG and SVG.
+// device, the window following the device dialog, help, the plot saved as PNG and SVG, the
+// plot's current axis and the margin's warning where the point fails, and the caption that a
+// saved or copied picture carries.
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -120,6 +122,10 @@ private slots:
     void savePlot();
     void saveFailureEndsInErrorBox();
     void copyPutsPictureOnClipboard();
+    void plotAndMargin_data();
+    void plotAndMargin();
+    void pictureStandsAlone_data();
+    void pictureStandsAlone();
 
 private:
     RecordingMessages messages;
@@ -210,11 +216,11 @@ void ReachWindowTest::segmentChoice()
     QCOMPARE(Items(box), items);
     if (items.isEmpty()) {
         QCOMPARE(LabelText(window, "ReachLabel"), QStringLiteral("В расчете нет ни одного участка линии"));
-        QVERIFY(!Child<ReachPlot>(window, "ReachPlot")->HasData());
+        QVERIFY(!Child<ReachPlot>(window, "ReachPlot")->hasData());
         return;
     }
     QCOMPARE(box->currentText(), items.last());
-    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->HasData());
+    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->hasData());
 }
 
 void ReachWindowTest::texts_data()
@@ -233,7 +239,8 @@ void ReachWindowTest::texts_data()
         << "16" << true << "Предельная длина участка: 1\u00A0745,46 м" << "Запас по длине: 1\u00A0595,46 м"
         << "Ток срабатывания аппарата защиты: Iср=176 А";
     QTest::addRow("point fails") << "200" << false << "Предельная длина участка: 58.23 м"
-                                 << "Запас по длине: -91.77 м" << "Ток срабатывания аппарата защиты: Iср=2200 А";
+                                 << "Запаса нет: участок длиннее предельного на 91.77 м, его длина должна быть не более 58.23 м"
+                                 << "Ток срабатывания аппарата защиты: Iср=2200 А";
     QTest::addRow("never trips") << "1000" << false << kNeverTrips << kNoMargin
                                  << "Ток срабатывания аппарата защиты: Iср=11000 А";
     QTest::addRow("no device") << "" << false << kNoDevice << kNoMargin
@@ -262,7 +269,7 @@ void ReachWindowTest::texts()
     QCOMPARE(LabelText(window, "IokzLabel"), QStringLiteral("Ток однофазного КЗ в расчетной точке: Iокз=1367 А"));
     QCOMPARE(LabelText(window, "TokSRLabel"), tokSR);
     // The curve is drawn whatever the device.
-    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->HasData());
+    QVERIFY(Child<ReachPlot>(window, "ReachPlot")->hasData());
     // Every text fits the window as it opens.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -350,9 +357,9 @@ void ReachWindowTest::savePlot()
     } else {
         QVERIFY(bytes.startsWith("<?xml"));
         QVERIFY(bytes.contains("<svg"));
-        // Text runs are split where the script changes: "I" and "ср=176 А".
-        QVERIFY(bytes.contains(QStringLiteral("ср=176 А").toUtf8()));
-        QVERIFY(bytes.contains(QStringLiteral("пр=1,745.46 м").toUtf8()));
+        // Every label is one text element, found whole.
+        QVERIFY(bytes.contains(QStringLiteral(">Iср=176 А</text>").toUtf8()));
+        QVERIFY(bytes.contains(QStringLiteral(">Lпр=1,745.46 м</text>").toUtf8()));
     }
 
     // A cancelled dialog writes nothing.
@@ -394,6 +401,123 @@ void ReachWindowTest::copyPutsPictureOnClipboard()
         for (int x = 0; x < image.width() && !curve; ++x)
             curve = image.pixelColor(x, y) == QColor(0x00, 0x00, 0x80);
     QVERIFY(curve);
+}
+
+void ReachWindowTest::plotAndMargin_data()
+{
+    QTest::addColumn<QString>("phase");  // sections of line 1
+    QTest::addColumn<QString>("neutral");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("rated");  // a breaker "C"
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<QString>("margin");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<bool>("russianSeparators");
+
+    // 120/70 mm2 of 150 m: from 1367 A the current falls below a tenth within 1.5 times the
+    // reach of a 16 A breaker, but not within that of a 100 A one.
+    QTest::addRow("trips, logarithmic") << "120" << "70" << "150" << "16" << true << "Запас по длине: 1,595.46 м"
+                                        << false << false;
+    QTest::addRow("trips, linear") << "120" << "70" << "150" << "100" << false << "Запас по длине: 57.85 м" << false << false;
+    QTest::addRow("fails, linear")
+        << "120" << "70" << "150" << "200" << false
+        << "Запаса нет: участок длиннее предельного на 91.77 м, его длина должна быть не более 58.23 м" << true << false;
+    // 2.5 mm2 of 900 m: 10 A where the 16 A breaker needs 176.
+    QTest::addRow("fails, logarithmic")
+        << "2.5" << "2.5" << "900" << "16" << true
+        << "Запаса нет: участок длиннее предельного на 849.63 м, его длина должна быть не более 50.37 м" << true << false;
+    QTest::addRow("never trips") << "120" << "70" << "150" << "1000" << false << "Запас по длине: ---" << false << false;
+    QTest::addRow("fails, regional separators")
+        << "2.5" << "2.5" << "1234.5" << "16" << true
+        << "Запаса нет: участок длиннее предельного на 1\u00A0184,13 м, его длина должна быть не более 50,37 м"
+        << true << true;
+}
+
+void ReachWindowTest::plotAndMargin()
+{
+    QFETCH(QString, phase);
+    QFETCH(QString, neutral);
+    QFETCH(QString, length);
+    QFETCH(QString, rated);
+    QFETCH(bool, logarithmic);
+    QFETCH(QString, margin);
+    QFETCH(bool, warning);
+    QFETCH(bool, russianSeparators);
+    if (russianSeparators)
+        SetCurrentNumberFormat(NumberFormat{",", "\u00A0"});
+    SetSegment(1, phase, neutral, length);
+    SetBreaker(rated);
+    Click(mainWindow, "StartButton");
+    ReachWindow* window = OpenReach();
+
+    auto* plot = Child<ReachPlot>(window, "ReachPlot");
+    QCOMPARE(plot->isLogarithmic(), logarithmic);
+    auto* label = Child<QLabel>(window, "MarginLabel");
+    QCOMPARE(label->text(), margin);
+    const QColor shown = label->palette().color(QPalette::WindowText);
+    QCOMPARE(shown == QColor(0xC0, 0x00, 0x00), warning);
+    // The device reset: the warning goes with the shortage.
+    SetBreaker("");
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(label->text().startsWith(QStringLiteral("Запас по длине: ")));
+
+    // The screen's plot: the curve's label, and no text of it beyond its edges.
+    const Picture picture = plot->layout(plot->size());
+    bool curveLabel = false;
+    for (const Primitive& item : picture.Items)
+        if (const auto* text = std::get_if<TextPrimitive>(&item)) {
+            curveLabel = curveLabel || text->Text == "Iокз(L)";
+            QVERIFY2(text->At.X >= 0 && text->At.X <= picture.Width && text->At.Y >= 0 && text->At.Y <= picture.Height,
+                     text->Text.c_str());
+        }
+    QVERIFY(curveLabel);
+}
+
+void ReachWindowTest::pictureStandsAlone_data()
+{
+    QTest::addColumn<QString>("rated");  // empty: no device
+    QTest::addColumn<QString>("deviceLine");
+
+    QTest::addRow("breaker") << "16" << "Аппарат защиты: Автоматический выключатель, Iном=16 А, Iср=176 А";
+    QTest::addRow("no device") << "" << "Аппарат защиты: не задан";
+}
+
+void ReachWindowTest::pictureStandsAlone()
+{
+    QFETCH(QString, rated);
+    QFETCH(QString, deviceLine);
+    SetSegment(1, "120", "70", "150");
+    if (!rated.isEmpty())
+        SetBreaker(rated);
+    Click(mainWindow, "StartButton");
+    ReachWindow* window = OpenReach();
+    const QString segmentLine = QStringLiteral("Предельная длина линии: Линия 1, длина в расчете 150 м");
+
+    // The saved SVG carries the caption, each line one text element.
+    QTemporaryDir folder;
+    NamedDialog dialog;
+    dialog.name = folder.filePath("reach.svg");
+    SetPictureFileDialog(PictureKind::Svg, &dialog);
+    Click(window, "SaveSvgButton");
+    QFile file(dialog.name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    QVERIFY(svg.contains((QLatin1Char('>') + segmentLine + QStringLiteral("</text>")).toUtf8()));
+    QVERIFY(svg.contains((QLatin1Char('>') + deviceLine + QStringLiteral("</text>")).toUtf8()));
+    QVERIFY(!svg.contains("QSvgGenerator"));
+
+    // The copied picture is taller than the plot on the screen by the caption's band, and the
+    // screen's plot has no caption.
+    auto* plot = Child<ReachPlot>(window, "ReachPlot");
+    QApplication::clipboard()->clear();
+    Click(window, "CopyButton");
+    const QImage image = QApplication::clipboard()->image();
+    const qreal ratio = image.width() / qreal(plot->width());
+    QVERIFY(ratio >= 2);
+    QVERIFY(image.height() / ratio > plot->height() + 20);
+    for (const Primitive& item : plot->layout(plot->size()).Items)
+        if (const auto* text = std::get_if<TextPrimitive>(&item))
+            QVERIFY(text->Text != segmentLine.toStdString());
 }
 
 QTEST_MAIN(ReachWindowTest)
