@@ -28,7 +28,6 @@
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
-#include "Program.h"
 #include "ReachWindow.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
@@ -196,6 +195,7 @@ MainWindow::MainWindow()
     createStatusBar();
     setKeyboardOrder();
     connectHandlers();
+    createWindows();
 
     InstallHelpKey(this);
     InstallHintTracking(this, StatusBar1);
@@ -203,6 +203,54 @@ MainWindow::MainWindow()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     CenterOnScreen(this);
+}
+
+MainWindow::~MainWindow()
+{
+    // The windows go before the record they refer to, the last made first.
+    delete reachWindow_;
+    delete aboutDialog_;
+    delete reportWindow_;
+    delete pointNameDialog_;
+    delete deviceDialog_;
+    delete resultsWindow_;
+}
+
+void MainWindow::createWindows()
+{
+    resultsWindow_ = new ResultsWindow(this);
+    deviceDialog_ = new DeviceDialog(record_, this);
+    connect(deviceDialog_, &DeviceDialog::deviceTextsChanged, this, &MainWindow::showDeviceTexts);
+    connect(deviceDialog_, &DeviceDialog::statusDDChanged, this, &MainWindow::showDeviceStatus);
+    pointNameDialog_ = new PointNameDialog(this);
+    connect(pointNameDialog_, &PointNameDialog::pointNamed, this, &MainWindow::addPoint);
+    reportWindow_ = new ReportWindow(this);
+    aboutDialog_ = new AboutDialog(this);
+}
+
+ResultsWindow& MainWindow::resultsWindow()
+{
+    return *resultsWindow_;
+}
+
+DeviceDialog& MainWindow::deviceDialog()
+{
+    return *deviceDialog_;
+}
+
+PointNameDialog& MainWindow::pointNameDialog()
+{
+    return *pointNameDialog_;
+}
+
+ReportWindow& MainWindow::reportWindow()
+{
+    return *reportWindow_;
+}
+
+AboutDialog& MainWindow::aboutDialog()
+{
+    return *aboutDialog_;
 }
 
 void MainWindow::createMenus()
@@ -394,12 +442,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
-void MainWindow::SetStatusDD(const QString& text)
+void MainWindow::setStatusDD(const QString& text)
 {
     StatusDDLabel->setText(text);
 }
 
-CircuitInput MainWindow::ReadCircuitInput() const
+CircuitInput MainWindow::readCircuitInput() const
 {
     CircuitInput input;
     input.TransPowerText = Text(TransPowerComboBox);
@@ -423,12 +471,12 @@ void MainWindow::calculate()
         ResultMenu->setEnabled(false);
         AnalysisMenu->setEnabled(false);
 
-        const CircuitInput input = ReadCircuitInput();
-        CalcRecord& record = Calc();
+        const CircuitInput input = readCircuitInput();
+        CalcRecord& record = record_;
         const CalcOutcome outcome = Calculate(input, record, Messages());
         if (outcome != CalcOutcome::CalcOk) {
             IokzLabel->setText(QStringLiteral("Не хватает данных для расчета!"));
-            SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+            setStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
             // Calculate leaves this one message to us, so that it comes after the texts above.
             if (outcome == CalcOutcome::CalcBadPower)
                 Messages().Message("Неверная мощность трансформатора");
@@ -444,11 +492,11 @@ void MainWindow::calculate()
 
         AlertDeviceDefence(record);
         const QString status = QString::fromStdString(record.StatusDDText);
-        SetStatusDD(status);
-        resultsWindow->SetStatusDD(status);
-        resultsWindow->SetTimeSR(QString::fromStdString(record.TimeSRText));
+        setStatusDD(status);
+        resultsWindow().setStatusDD(status);
+        resultsWindow().setTimeSR(QString::fromStdString(record.TimeSRText));
 
-        resultsWindow->ShowCalculation(record, QString::fromStdString(input.TransPowerText),
+        resultsWindow().showCalculation(record, QString::fromStdString(input.TransPowerText),
                                     QString::fromStdString(input.WindKindText), resultLine, format);
         ResultMenu->setEnabled(true);
         AnalysisMenu->setEnabled(true);
@@ -456,18 +504,18 @@ void MainWindow::calculate()
 
         lastCalculated_ = record;
         if (reachWindow_)
-            reachWindow_->SetCalculation(lastCalculated_);
+            reachWindow_->setCalculation(lastCalculated_);
     });
 }
 
 void MainWindow::showResults()
 {
-    Guarded([] { resultsWindow->exec(); });
+    Guarded([this] { resultsWindow().exec(); });
 }
 
 void MainWindow::showReport()
 {
-    Guarded([] { reportWindow->exec(); });
+    Guarded([this] { reportWindow().exec(); });
 }
 
 void MainWindow::showHelpContents()
@@ -481,16 +529,16 @@ void MainWindow::showHelpContents()
 
 void MainWindow::showAbout()
 {
-    Guarded([] { aboutDialog->exec(); });
+    Guarded([this] { aboutDialog().exec(); });
 }
 
 void MainWindow::editDevice()
 {
     Guarded([this] {
-        deviceDialog->exec();
+        deviceDialog().exec();
         // Whatever the dialog did to the device, the reach follows it.
         if (reachWindow_)
-            reachWindow_->Refresh();
+            reachWindow_->refresh();
     });
 }
 
@@ -498,8 +546,8 @@ void MainWindow::showAnalysis()
 {
     Guarded([this] {
         if (!reachWindow_) {
-            reachWindow_ = new ReachWindow(this);
-            reachWindow_->SetCalculation(lastCalculated_);
+            reachWindow_ = new ReachWindow(record_, this);
+            reachWindow_->setCalculation(lastCalculated_);
         }
         reachWindow_->show();
         reachWindow_->raise();
@@ -509,7 +557,32 @@ void MainWindow::showAnalysis()
 
 void MainWindow::addToReport()
 {
-    Guarded([] { pointNameDialog->exec(); });
+    Guarded([this] { pointNameDialog().exec(); });
+}
+
+void MainWindow::addPoint(const QString& name)
+{
+    Guarded([&] {
+        if (reportWindow().addPoint(name.toStdString(), record_))
+            pointNameDialog().accept();
+    });
+}
+
+void MainWindow::showDeviceTexts()
+{
+    auto text = [](const std::string& utf8) { return QString::fromStdString(utf8); };
+    ResultsWindow& results = resultsWindow();
+    results.setTypeDD(text(record_.TypeDDText));
+    results.setToknom(text(record_.ToknomText));
+    results.setKZ(text(record_.KZText));
+    results.setTokSR(text(record_.TokSRText));
+    results.setTimeSR(text(record_.TimeSRText));
+}
+
+void MainWindow::showDeviceStatus(const QString& status)
+{
+    setStatusDD(status);
+    resultsWindow().setStatusDD(status);
 }
 
 } // namespace zomir

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window: the circuit's fields, the result line, the protective device's status
-// line, and the buttons and menu that open every other window.
+// line, and the buttons and menu that open every other window. It owns the calculation
+// record and the windows it opens (its children, so that Qt deletes them with it), passes
+// them the record by reference and connects their signals.
 #pragma once
 #include <QMainWindow>
 #include <array>
@@ -17,18 +19,34 @@ class QWidget;
 
 namespace zomir {
 
+class AboutDialog;
+class DeviceDialog;
+class PointNameDialog;
 class ReachWindow;
+class ReportWindow;
+class ResultsWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow();
+    ~MainWindow() override;
+
+    // The record of the last calculation and of the protective device.
+    const CalcRecord& record() const { return record_; }
+
+    // The windows that the menu and the buttons open.
+    ResultsWindow& resultsWindow();
+    DeviceDialog& deviceDialog();
+    PointNameDialog& pointNameDialog();
+    ReportWindow& reportWindow();
+    AboutDialog& aboutDialog();
 
     // The protective device's status line (StatusDDLabel).
-    void SetStatusDD(const QString& text);
+    void setStatusDD(const QString& text);
 
     // The circuit as its fields show it now.
-    CircuitInput ReadCircuitInput() const;
+    CircuitInput readCircuitInput() const;
 
     // Handlers, each run inside the platform's guard.
     void calculate();
@@ -55,6 +73,17 @@ private:
     void createStatusBar();
     void setKeyboardOrder();
     void connectHandlers();
+    void createWindows();
+
+    // What the device dialog changed: the device's texts, the verdict's status line.
+    void showDeviceTexts();
+    void showDeviceStatus(const QString& status);
+    // "Да" of the point-name dialog: the point goes into the report, and the dialog closes
+    // when the report took it.
+    void addPoint(const QString& name);
+
+    // Declared before the windows that refer to it.
+    CalcRecord record_;
 
     QComboBox* TransPowerComboBox = nullptr;
     QComboBox* WindKindComboBox = nullptr;
@@ -78,6 +107,11 @@ private:
     QAction* AboutMenu = nullptr;
     QAction* AnalysisMenu = nullptr;
 
+    ResultsWindow* resultsWindow_ = nullptr;
+    DeviceDialog* deviceDialog_ = nullptr;
+    PointNameDialog* pointNameDialog_ = nullptr;
+    ReportWindow* reportWindow_ = nullptr;
+    AboutDialog* aboutDialog_ = nullptr;
     // The protection reach window, made on first use, and the calculation it shows.
     ReachWindow* reachWindow_ = nullptr;
     CalcRecord lastCalculated_;

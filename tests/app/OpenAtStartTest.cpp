@@ -16,11 +16,12 @@
 #include "Launch.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "report/ReportFile.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
 // The filled rows of the grid, cells joined with "|".
 QStringList FilledRows()
 {
-    QAbstractItemModel* model = reportWindow->ReportStringGrid->model();
+    QAbstractItemModel* model = reportWindow()->ReportStringGrid->model();
     QStringList rows;
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
@@ -67,21 +68,21 @@ struct Seen {
 // was queued before the window's loop started, and closes the window.
 class ReportWatcher : public QObject {
 public:
-    explicit ReportWatcher(Seen& seen) : seen_(seen) { reportWindow->installEventFilter(this); }
-    ~ReportWatcher() override { reportWindow->removeEventFilter(this); }
+    explicit ReportWatcher(Seen& seen) : seen_(seen) { reportWindow()->installEventFilter(this); }
+    ~ReportWatcher() override { reportWindow()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == reportWindow && event->type() == QEvent::Show) {
+        if (watched == reportWindow() && event->type() == QEvent::Show) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    seen_.reportModal = QApplication::activeModalWidget() == reportWindow;
+                    seen_.reportModal = QApplication::activeModalWidget() == reportWindow();
                     seen_.rows = FilledRows();
-                    seen_.rowCount = reportWindow->ReportStringGrid->model()->rowCount();
+                    seen_.rowCount = reportWindow()->ReportStringGrid->model()->rowCount();
                     seen_.done = true;
-                    reportWindow->accept();
+                    reportWindow()->accept();
                 },
                 Qt::QueuedConnection);
         }
@@ -165,7 +166,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(int, rowCount);
 
-        ApplyReportFile(reportWindow->Model(), {});
+        ApplyReportFile(reportWindow()->model(), {});
         messages_.Clear();
         messages_.answers.assign(answers.begin(), answers.end());
         open_.names.clear();
@@ -175,7 +176,7 @@ private slots:
 
         Seen seen;
         ReportWatcher watcher(seen);
-        OpenReportAtStart(file);
+        OpenReportAtStart(*mainWindow(), file);
         QVERIFY(!seen.done);  // nothing happens before the event loop runs
         QTRY_VERIFY(seen.done);
 
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(open_.shown, dialogShown);
         QCOMPARE(seen.rows, rows);
         QCOMPARE(seen.rowCount, rowCount);
-        QVERIFY(!reportWindow->isVisible());
+        QVERIFY(!reportWindow()->isVisible());
     }
 
 private:
