@@ -195,7 +195,6 @@ MainWindow::MainWindow()
     createStatusBar();
     setKeyboardOrder();
     connectHandlers();
-    createWindows();
 
     InstallHelpKey(this);
     InstallHintTracking(this, StatusBar1);
@@ -216,40 +215,55 @@ MainWindow::~MainWindow()
     delete resultsWindow_;
 }
 
-void MainWindow::createWindows()
-{
-    resultsWindow_ = new ResultsWindow(this);
-    deviceDialog_ = new DeviceDialog(record_, this);
-    connect(deviceDialog_, &DeviceDialog::deviceTextsChanged, this, &MainWindow::showDeviceTexts);
-    connect(deviceDialog_, &DeviceDialog::statusDDChanged, this, &MainWindow::showDeviceStatus);
-    pointNameDialog_ = new PointNameDialog(this);
-    connect(pointNameDialog_, &PointNameDialog::pointNamed, this, &MainWindow::addPoint);
-    reportWindow_ = new ReportWindow(this);
-    aboutDialog_ = new AboutDialog(this);
-}
-
 ResultsWindow& MainWindow::resultsWindow()
 {
+    if (!resultsWindow_) {
+        resultsWindow_ = new ResultsWindow(this);
+        for (auto& [part, write] : pendingResults_)
+            write(*resultsWindow_);
+        pendingResults_.clear();
+    }
     return *resultsWindow_;
+}
+
+void MainWindow::writeResults(ResultsPart part, std::function<void(ResultsWindow&)> write)
+{
+    if (resultsWindow_)
+        write(*resultsWindow_);
+    else
+        pendingResults_[part] = std::move(write);
 }
 
 DeviceDialog& MainWindow::deviceDialog()
 {
+    if (!deviceDialog_) {
+        deviceDialog_ = new DeviceDialog(record_, this);
+        connect(deviceDialog_, &DeviceDialog::deviceTextsChanged, this, &MainWindow::showDeviceTexts);
+        connect(deviceDialog_, &DeviceDialog::statusDDChanged, this, &MainWindow::showDeviceStatus);
+    }
     return *deviceDialog_;
 }
 
 PointNameDialog& MainWindow::pointNameDialog()
 {
+    if (!pointNameDialog_) {
+        pointNameDialog_ = new PointNameDialog(this);
+        connect(pointNameDialog_, &PointNameDialog::pointNamed, this, &MainWindow::addPoint);
+    }
     return *pointNameDialog_;
 }
 
 ReportWindow& MainWindow::reportWindow()
 {
+    if (!reportWindow_)
+        reportWindow_ = new ReportWindow(this);
     return *reportWindow_;
 }
 
 AboutDialog& MainWindow::aboutDialog()
 {
+    if (!aboutDialog_)
+        aboutDialog_ = new AboutDialog(this);
     return *aboutDialog_;
 }
 
@@ -493,11 +507,16 @@ void MainWindow::calculate()
         AlertDeviceDefence(record);
         const QString status = QString::fromStdString(record.StatusDDText);
         setStatusDD(status);
-        resultsWindow().setStatusDD(status);
-        resultsWindow().setTimeSR(QString::fromStdString(record.TimeSRText));
+        writeResults(ResultsPart::StatusDD, [status](ResultsWindow& results) { results.setStatusDD(status); });
+        const QString timeSR = QString::fromStdString(record.TimeSRText);
+        writeResults(ResultsPart::TimeSR, [timeSR](ResultsWindow& results) { results.setTimeSR(timeSR); });
 
-        resultsWindow().showCalculation(record, QString::fromStdString(input.TransPowerText),
-                                    QString::fromStdString(input.WindKindText), resultLine, format);
+        writeResults(ResultsPart::Calculation,
+                     [record, transPower = QString::fromStdString(input.TransPowerText),
+                      windKind = QString::fromStdString(input.WindKindText), resultLine,
+                      format = NumberFormat(format)](ResultsWindow& results) {
+                         results.showCalculation(record, transPower, windKind, resultLine, format);
+                     });
         ResultMenu->setEnabled(true);
         AnalysisMenu->setEnabled(true);
         AddToReportButton->setEnabled(true);
@@ -570,19 +589,20 @@ void MainWindow::addPoint(const QString& name)
 
 void MainWindow::showDeviceTexts()
 {
-    auto text = [](const std::string& utf8) { return QString::fromStdString(utf8); };
-    ResultsWindow& results = resultsWindow();
-    results.setTypeDD(text(record_.TypeDDText));
-    results.setToknom(text(record_.ToknomText));
-    results.setKZ(text(record_.KZText));
-    results.setTokSR(text(record_.TokSRText));
-    results.setTimeSR(text(record_.TimeSRText));
+    auto write = [this](ResultsPart part, void (ResultsWindow::*set)(const QString&), const std::string& utf8) {
+        writeResults(part, [set, text = QString::fromStdString(utf8)](ResultsWindow& results) { (results.*set)(text); });
+    };
+    write(ResultsPart::TypeDD, &ResultsWindow::setTypeDD, record_.TypeDDText);
+    write(ResultsPart::Toknom, &ResultsWindow::setToknom, record_.ToknomText);
+    write(ResultsPart::KZ, &ResultsWindow::setKZ, record_.KZText);
+    write(ResultsPart::TokSR, &ResultsWindow::setTokSR, record_.TokSRText);
+    write(ResultsPart::TimeSR, &ResultsWindow::setTimeSR, record_.TimeSRText);
 }
 
 void MainWindow::showDeviceStatus(const QString& status)
 {
     setStatusDD(status);
-    resultsWindow().setStatusDD(status);
+    writeResults(ResultsPart::StatusDD, [status](ResultsWindow& results) { results.setStatusDD(status); });
 }
 
 } // namespace zomir

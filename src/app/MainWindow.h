@@ -6,6 +6,8 @@
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <map>
 
 #include "calc/CalcRecord.h"
 
@@ -35,7 +37,7 @@ public:
     // The record of the last calculation and of the protective device.
     const CalcRecord& record() const { return record_; }
 
-    // The windows that the menu and the buttons open.
+    // The windows that the menu and the buttons open, each made when it is first asked for.
     ResultsWindow& resultsWindow();
     DeviceDialog& deviceDialog();
     PointNameDialog& pointNameDialog();
@@ -73,7 +75,12 @@ private:
     void createStatusBar();
     void setKeyboardOrder();
     void connectHandlers();
-    void createWindows();
+
+    // The parts of the results window that other windows write.
+    enum class ResultsPart { Calculation, TypeDD, Toknom, KZ, TokSR, TimeSR, StatusDD };
+    // Writes a part of the results window; until the window is made, the last write of each
+    // part waits for it, so that a window made late shows what it would have shown.
+    void writeResults(ResultsPart part, std::function<void(ResultsWindow&)> write);
 
     // What the device dialog changed: the device's texts, the verdict's status line.
     void showDeviceTexts();
@@ -108,6 +115,7 @@ private:
     QAction* AnalysisMenu = nullptr;
 
     ResultsWindow* resultsWindow_ = nullptr;
+    std::map<ResultsPart, std::function<void(ResultsWindow&)>> pendingResults_;
     DeviceDialog* deviceDialog_ = nullptr;
     PointNameDialog* pointNameDialog_ = nullptr;
     ReportWindow* reportWindow_ = nullptr;

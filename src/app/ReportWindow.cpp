@@ -154,16 +154,17 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
     SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
     SetHelpContext(this, 35);
     InstallHelpKey(this);
-
-    deleteAllDialog_ = new DeleteAllDialog(this);
-    connect(deleteAllDialog_, &DeleteAllDialog::deleteAllConfirmed, this,
-            [this] { Guarded([this] { DeleteAllReportRows(model_); }); });
 }
 
 ReportWindow::~ReportWindow() = default;
 
 DeleteAllDialog& ReportWindow::deleteAllDialog()
 {
+    if (!deleteAllDialog_) {
+        deleteAllDialog_ = new DeleteAllDialog(this);
+        connect(deleteAllDialog_, &DeleteAllDialog::deleteAllConfirmed, this,
+                [this] { Guarded([this] { DeleteAllReportRows(model_); }); });
+    }
     return *deleteAllDialog_;
 }
 

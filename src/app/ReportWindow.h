@@ -39,7 +39,7 @@ public:
     // (UTF-8), after the checks of its name with their messages; whether the point was added.
     bool addPoint(const std::string& name, const CalcRecord& record);
 
-    // The question before "Удалить все" empties the report.
+    // The question before "Удалить все" empties the report, made when first asked for.
     DeleteAllDialog& deleteAllDialog();
 
     QTableView* ReportStringGrid = nullptr;

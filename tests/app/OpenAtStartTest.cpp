@@ -64,17 +64,18 @@ struct Seen {
     int rowCount = 0;
 };
 
-// Watches for the report window being shown; then queues a look, which runs after the load that
-// was queued before the window's loop started, and closes the window.
+// Watches for the report window being shown (it is made only when first needed, so the whole
+// application is watched); then queues a look, which runs after the load that was queued
+// before the window's loop started, and closes the window.
 class ReportWatcher : public QObject {
 public:
-    explicit ReportWatcher(Seen& seen) : seen_(seen) { reportWindow()->installEventFilter(this); }
-    ~ReportWatcher() override { reportWindow()->removeEventFilter(this); }
+    explicit ReportWatcher(Seen& seen) : seen_(seen) { qApp->installEventFilter(this); }
+    ~ReportWatcher() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == reportWindow() && event->type() == QEvent::Show) {
+        if (watched->objectName() == QLatin1String("ReportForm") && event->type() == QEvent::Show) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
@@ -113,13 +114,15 @@ class OpenAtStartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
+    // A fresh program for each file, as the executable starts: the report window is made for
+    // the file.
+    void init()
     {
         CreateWindows();
         SetMessages(&messages_);
         SetReportFileDialog(FileDialogRole::Open, &open_);
     }
-    void cleanupTestCase()
+    void cleanup()
     {
         SetReportFileDialog(FileDialogRole::Open, nullptr);
         SetMessages(nullptr);
@@ -166,7 +169,6 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(int, rowCount);
 
-        ApplyReportFile(reportWindow()->model(), {});
         messages_.Clear();
         messages_.answers.assign(answers.begin(), answers.end());
         open_.names.clear();
@@ -178,6 +180,7 @@ private slots:
         ReportWatcher watcher(seen);
         OpenReportAtStart(*mainWindow(), file);
         QVERIFY(!seen.done);  // nothing happens before the event loop runs
+        QVERIFY(!mainWindow()->findChild<ReportWindow*>());
         QTRY_VERIFY(seen.done);
 
         QVERIFY(seen.reportModal);
