@@ -26,6 +26,7 @@
 #include "DeleteAllDialog.h"
 #include "DeviceDialog.h"
 #include "export/ExcelServer.h"
+#include "Launch.h"
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -33,25 +34,55 @@
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
 #include "ReachWindow.h"
-#include "Program.h"
 #include "report/ReportPoint.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
-#include "TestCircuit.h"
 
 namespace {
 
 using namespace zomir;
 
+// The main window, which owns every other window and makes it when it is first asked for.
+std::unique_ptr<MainWindow> program;
+
+MainWindow* mainWindow()
+{
+    return program.get();
+}
+ResultsWindow* resultsWindow()
+{
+    return &program->resultsWindow();
+}
+DeviceDialog* deviceDialog()
+{
+    return &program->deviceDialog();
+}
+PointNameDialog* pointNameDialog()
+{
+    return &program->pointNameDialog();
+}
+ReportWindow* reportWindow()
+{
+    return &program->reportWindow();
+}
+DeleteAllDialog* deleteAllDialog()
+{
+    return &reportWindow()->deleteAllDialog();
+}
+AboutDialog* aboutDialog()
+{
+    return &program->aboutDialog();
+}
+
 // A calculation with the initial texts, so that the windows show values.
 void CalculateDefaults()
 {
-    mainWindow->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+    mainWindow()->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
 }
 
 void SetFieldText(const char* name, const char* text)
 {
-    QWidget* field = mainWindow->findChild<QWidget*>(QLatin1String(name));
+    QWidget* field = mainWindow()->findChild<QWidget*>(QLatin1String(name));
     if (auto* box = qobject_cast<QComboBox*>(field))
         box->setEditText(QString::fromUtf8(text));
     else if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -61,32 +92,28 @@ void SetFieldText(const char* name, const char* text)
 QWidget* ResultPage(int page)
 {
     CalculateDefaults();
-    resultsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
-    return resultsWindow;
+    resultsWindow()->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+    return resultsWindow();
 }
 
 // The reach window over a cable of 150 m on line 1 and a second line of 30 m, with a breaker
 // of `rated` A "C" (none when empty), line 3 chosen.
 QWidget* Reach(const char* rated)
 {
-    auto set = [](const char* name, const char* text) {
-        QWidget* field = mainWindow->findChild<QWidget*>(QString::fromLatin1(name));
-        if (auto* box = qobject_cast<QComboBox*>(field))
-            box->setEditText(QString::fromUtf8(text));
-        else
-            static_cast<QLineEdit*>(field)->setText(QString::fromUtf8(text));
-    };
-    set("FfLine1ComboBox", "120");
-    set("FnLine1ComboBox", "70");
-    set("LengthLine1Edit", "150");
-    set("FfLine3ComboBox", "16");
-    set("FnLine3ComboBox", "16");
-    set("LengthLine3Edit", "30");
-    if (*rated)
-        CalculateTripCurrent(test::Breaker(rated, "10 (\"C\")", "1.1"), Calc(), Messages(), CurrentNumberFormat());
+    SetFieldText("FfLine1ComboBox", "120");
+    SetFieldText("FnLine1ComboBox", "70");
+    SetFieldText("LengthLine1Edit", "150");
+    SetFieldText("FfLine3ComboBox", "16");
+    SetFieldText("FnLine3ComboBox", "16");
+    SetFieldText("LengthLine3Edit", "30");
+    if (*rated) {
+        // "Да" of the device dialog with its defaults ("C", safety factor 1.1) but the rating.
+        deviceDialog()->findChild<QComboBox*>(QStringLiteral("TokAVnomComboBox"))->setEditText(QString::fromUtf8(rated));
+        deviceDialog()->confirmDevice();
+    }
     CalculateDefaults();
-    mainWindow->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
-    return mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+    mainWindow()->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
+    return mainWindow()->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
 }
 
 // The reach window over one thin line of 2.5 mm2 and 900 m with a breaker of 16 A "C": the
@@ -96,18 +123,20 @@ QWidget* ReachLogAxis()
     SetFieldText("FfLine1ComboBox", "2.5");
     SetFieldText("FnLine1ComboBox", "2.5");
     SetFieldText("LengthLine1Edit", "900");
-    CalculateTripCurrent(test::Breaker("16", "10 (\"C\")", "1.1"), Calc(), Messages(), CurrentNumberFormat());
+    // "Да" of the device dialog with its defaults ("C", safety factor 1.1) but the rating.
+    deviceDialog()->findChild<QComboBox*>(QStringLiteral("TokAVnomComboBox"))->setEditText(QStringLiteral("16"));
+    deviceDialog()->confirmDevice();
     CalculateDefaults();
-    mainWindow->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
-    return mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+    mainWindow()->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
+    return mainWindow()->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
 }
 
 // Window name -> what to show. Other windows join with a line of their own.
 const std::map<std::string, std::function<QWidget*()>>& Windows()
 {
     static const std::map<std::string, std::function<QWidget*()>> windows{
-        {"main", [] { return static_cast<QWidget*>(mainWindow); }},
-        {"main-calculated", [] { CalculateDefaults(); return static_cast<QWidget*>(mainWindow); }},
+        {"main", [] { return static_cast<QWidget*>(mainWindow()); }},
+        {"main-calculated", [] { CalculateDefaults(); return static_cast<QWidget*>(mainWindow()); }},
         {"result-transformer", [] { return ResultPage(0); }},
         {"result-line", [] { return ResultPage(1); }},
         {"result-device", [] { return ResultPage(2); }},
@@ -116,19 +145,19 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"reach-never", [] { return Reach("400"); }},
         {"reach-nodevice", [] { return Reach(""); }},
         {"reach-log", [] { return ReachLogAxis(); }},
-        {"about", [] { return static_cast<QWidget*>(aboutDialog); }},
-        {"device", [] { return static_cast<QWidget*>(deviceDialog); }},
+        {"about", [] { return static_cast<QWidget*>(aboutDialog()); }},
+        {"device", [] { return static_cast<QWidget*>(deviceDialog()); }},
         {"device-fuse",
          [] {
-             deviceDialog->findChild<QRadioButton*>(QStringLiteral("PPRadioButton"))->click();
-             return static_cast<QWidget*>(deviceDialog);
+             deviceDialog()->findChild<QRadioButton*>(QStringLiteral("PPRadioButton"))->click();
+             return static_cast<QWidget*>(deviceDialog());
          }},
         {"report",
          [] {
              CalculateDefaults();
              for (const char* name : {"К-1", "К-2", "ТП-5а"})
-                 AddReportPoint(reportWindow->Model(), name, Calc(), CurrentNumberFormat(), Messages());
-             return static_cast<QWidget*>(reportWindow);
+                 reportWindow()->addPoint(name, mainWindow()->record());
+             return static_cast<QWidget*>(reportWindow());
          }},
         {"report-long",
          [] {
@@ -138,9 +167,9 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              SetFieldText("FnLine1ComboBox", "2.5");
              SetFieldText("LengthLine1Edit", "900");
              CalculateDefaults();
-             ReportModel& model = reportWindow->Model();
+             ReportModel& model = reportWindow()->model();
              for (const char* name : {"ТП-12345", "К-1", "РП-10кВа"})
-                 AddReportPoint(model, name, Calc(), CurrentNumberFormat(), Messages());
+                 reportWindow()->addPoint(name, mainWindow()->record());
              const char* const trip[3][2] = {{"125", "Тср > 5 с"}, {"12500", "Тср < 0,4 с"}, {"8000", "Тср > 0,4 с"}};
              for (int row = 0; row < 3; ++row) {
                  model.EditTable().SetCell(10, row, trip[row][0]);
@@ -148,27 +177,27 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              }
              model.EditTable().SetCell(8, 2, "1.234568E07");
              model.TableChanged();
-             return static_cast<QWidget*>(reportWindow);
+             return static_cast<QWidget*>(reportWindow());
          }},
         {"main-list-open",
          [] {
-             QTimer::singleShot(200, mainWindow, [] {
-                 mainWindow->findChild<QComboBox*>(QStringLiteral("KindPerformLine1ComboBox"))->showPopup();
+             QTimer::singleShot(200, mainWindow(), [] {
+                 mainWindow()->findChild<QComboBox*>(QStringLiteral("KindPerformLine1ComboBox"))->showPopup();
              });
-             return static_cast<QWidget*>(mainWindow);
+             return static_cast<QWidget*>(mainWindow());
          }},
         {"asknumber",
          [] {
-             pointNameDialog->NumberEdit->setText(QStringLiteral("К-1"));
-             return static_cast<QWidget*>(pointNameDialog);
+             pointNameDialog()->NumberEdit->setText(QStringLiteral("К-1"));
+             return static_cast<QWidget*>(pointNameDialog());
          }},
-        {"deleteall", [] { return static_cast<QWidget*>(deleteAllDialog); }},
+        {"deleteall", [] { return static_cast<QWidget*>(deleteAllDialog()); }},
         // The error box of an export whose spreadsheet program cannot start (xdg-open exit 4).
         {"export-error",
          [] {
              auto* box = new QMessageBox(QMessageBox::Critical, ProgramTitle(),
                                          QString::fromStdString(ErrorBoxText(OpenerFailureText(4 << 8))),
-                                         QMessageBox::Ok, reportWindow);
+                                         QMessageBox::Ok, reportWindow());
              box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
              return static_cast<QWidget*>(box);
          }},
@@ -193,10 +222,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     RecordingMessages messages;  // a message box would cover the window
     SetMessages(&messages);
-    StartProgram();
+    program = StartProgram();
     QWidget* window = Windows().at(argv[1])();
-    if (window != mainWindow)
-        mainWindow->hide();
+    if (window != mainWindow())
+        mainWindow()->hide();
     window->show();
     window->raise();
     window->activateWindow();
@@ -208,6 +237,6 @@ int main(int argc, char* argv[])
     QTimer::singleShot(4000, &app, &QCoreApplication::quit);
     const int code = app.exec();
     SetMessages(nullptr);
-    DestroyWindows();
+    program.reset();
     return code;
 }

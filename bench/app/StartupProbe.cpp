@@ -6,12 +6,13 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "Program.h"
+#include "Launch.h"
+#include "MainWindow.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    zomir::StartProgram();
+    const auto window = zomir::StartProgram();
     // Start-up ends at the first idle; the process leaves there, without the teardown at exit
     // (the seven windows, the file dialogs' threads), which is not part of starting.
     QTimer::singleShot(0, &app, [] { std::_Exit(0); });

@@ -50,7 +50,7 @@ QLineEdit* MakeValueField(QWidget* parent, const AboutRow& row)
 
 } // namespace
 
-AboutDialog::AboutDialog()
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutProgramForm"));
     setWindowTitle(QStringLiteral("О программе..."));

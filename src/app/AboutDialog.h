@@ -10,7 +10,7 @@ namespace zomir {
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    AboutDialog();
+    explicit AboutDialog(QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

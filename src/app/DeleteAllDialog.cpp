@@ -6,10 +6,6 @@
 
 #include "Glyphs.h"
 #include "Look.h"
-#include "platform/Dialogs.h"
-#include "Program.h"
-#include "report/ReportModel.h"
-#include "ReportWindow.h"
 
 namespace zomir {
 
@@ -18,7 +14,7 @@ namespace {
 const QPoint kScreenPosition(308, 270);
 } // namespace
 
-DeleteAllDialog::DeleteAllDialog()
+DeleteAllDialog::DeleteAllDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DeleteAllReportForm"));
     setWindowTitle(QStringLiteral("Удаление отчета"));
@@ -48,7 +44,7 @@ DeleteAllDialog::DeleteAllDialog()
 
 void DeleteAllDialog::confirmDeleteAll()
 {
-    Guarded([] { DeleteAllReportRows(reportWindow->Model()); });
+    emit deleteAllConfirmed();
     accept();
 }
 

@@ -13,13 +13,10 @@
 #include "calc/CalcRecord.h"
 #include "device/ProtectiveDevice.h"
 #include "Look.h"
-#include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
-#include "Program.h"
-#include "ResultsWindow.h"
 
 namespace zomir {
 
@@ -70,7 +67,7 @@ QString FromUtf8(const std::string& text)
 
 } // namespace
 
-DeviceDialog::DeviceDialog()
+DeviceDialog::DeviceDialog(CalcRecord& record, QWidget* parent) : QDialog(parent), record_(record)
 {
     setObjectName(QStringLiteral("DeviceDefenceForm"));
     setWindowTitle(QStringLiteral("Аппарат защиты"));
@@ -112,11 +109,11 @@ QComboBox* DeviceDialog::addComboBox(const char* name, const QStringList& items,
     box->setCompleter(nullptr);
     box->setMaxVisibleItems(8);
     box->setGeometry(left, top, width, height);
-    FillList(box, items, text);
+    fillList(box, items, text);
     return box;
 }
 
-void DeviceDialog::FillList(QComboBox* box, const QStringList& items, const QString& text)
+void DeviceDialog::fillList(QComboBox* box, const QStringList& items, const QString& text)
 {
     const QSignalBlocker blocker(box);
     box->clear();
@@ -314,28 +311,28 @@ void DeviceDialog::chooseFuse()
 void DeviceDialog::toggleGivenRelease()
 {
     if (TokNRCheckBox->isChecked())
-        FillList(TokNRComboBox, {}, QString());  // the user types the release current, A
+        fillList(TokNRComboBox, {}, QString());  // the user types the release current, A
     else
-        FillList(TokNRComboBox, ReleaseMultiples(), kMultipleC);
+        fillList(TokNRComboBox, ReleaseMultiples(), kMultipleC);
 }
 
 void DeviceDialog::fuseTypeChanged()
 {
     const QString type = TypePPComboBox->currentText();
     if (type == QStringLiteral("НПН")) {
-        FillList(TokPPComboBox, RatingsNPN(), QStringLiteral("63"));
+        fillList(TokPPComboBox, RatingsNPN(), QStringLiteral("63"));
     } else if (type == QStringLiteral("ПН2")) {
-        FillList(TokPPComboBox, RatingsPN2(), QStringLiteral("63"));
+        fillList(TokPPComboBox, RatingsPN2(), QStringLiteral("63"));
     } else if (type == QStringLiteral("ППН")) {
-        FillList(TokPPComboBox, RatingsPPN(), QStringLiteral("63"));
+        fillList(TokPPComboBox, RatingsPPN(), QStringLiteral("63"));
     } else {
         // The list follows the last type recognised; an unknown one leaves no ratings.
-        FillList(TokPPComboBox, {}, QStringLiteral("0"));
+        fillList(TokPPComboBox, {}, QStringLiteral("0"));
         Messages().Message("Неизвестный тип предохранителя");
     }
 }
 
-DeviceInput DeviceDialog::GatherInput() const
+DeviceInput DeviceDialog::gatherInput() const
 {
     DeviceInput input;
     input.AVSelected = AVRadioButton->isChecked();
@@ -350,51 +347,30 @@ DeviceInput DeviceDialog::GatherInput() const
     return input;
 }
 
-void DeviceDialog::showDeviceTexts()
-{
-    if (!resultsWindow)
-        return;
-    const CalcRecord& record = Calc();
-    resultsWindow->SetTypeDD(FromUtf8(record.TypeDDText));
-    resultsWindow->SetToknom(FromUtf8(record.ToknomText));
-    resultsWindow->SetKZ(FromUtf8(record.KZText));
-    resultsWindow->SetTokSR(FromUtf8(record.TokSRText));
-    resultsWindow->SetTimeSR(FromUtf8(record.TimeSRText));
-}
-
-void DeviceDialog::showStatus()
-{
-    const QString status = FromUtf8(Calc().StatusDDText);
-    if (mainWindow)
-        mainWindow->SetStatusDD(status);
-    if (resultsWindow)
-        resultsWindow->SetStatusDD(status);
-}
-
 void DeviceDialog::confirmDevice()
 {
-    const DeviceInput input = GatherInput();
+    const DeviceInput input = gatherInput();
     bool ok = false;
     try {
-        ok = CalculateTripCurrent(input, Calc(), Messages(), CurrentNumberFormat());
+        ok = CalculateTripCurrent(input, record_, Messages(), CurrentNumberFormat());
     } catch (...) {
         // A fault inside the check still leaves the texts it had set; show them, then let the
         // guard report the fault. The dialog stays open.
-        showDeviceTexts();
+        emit deviceTextsChanged();
         throw;
     }
-    showDeviceTexts();
+    emit deviceTextsChanged();
     if (!ok)
         return;
-    showStatus();
+    emit statusDDChanged(FromUtf8(record_.StatusDDText));
     done(ResultOk);
 }
 
 void DeviceDialog::resetDevice()
 {
-    ResetDeviceDefence(Calc());
-    showDeviceTexts();
-    showStatus();
+    ResetDeviceDefence(record_);
+    emit deviceTextsChanged();
+    emit statusDDChanged(FromUtf8(record_.StatusDDText));
 }
 
 } // namespace zomir

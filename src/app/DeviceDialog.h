@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The protective device dialog: a circuit breaker or a fuse, its trip current ("Да") and its
-// reset ("Сброс"). The window only gathers texts and shows what the protective device's operations produced.
+// reset ("Сброс"). The window only gathers texts and runs the protective device's operations on
+// the record it is given; what they changed for other windows to show it tells by its signals.
 #pragma once
 #include <QDialog>
 #include <QStringList>
@@ -14,12 +15,13 @@ class QStatusBar;
 
 namespace zomir {
 
+struct CalcRecord;
 struct DeviceInput;
 
 class DeviceDialog : public QDialog {
     Q_OBJECT
 public:
-    DeviceDialog();
+    explicit DeviceDialog(CalcRecord& record, QWidget* parent = nullptr);
 
     // Modal results of the buttons that close the dialog.
     static constexpr int ResultOk = 1;
@@ -27,7 +29,7 @@ public:
     static constexpr int ResultNo = 7;
 
     // The texts of the dialog's fields as CalculateTripCurrent reads them.
-    DeviceInput GatherInput() const;
+    DeviceInput gatherInput() const;
 
     // Event handlers, named after their control and event.
     void chooseBreaker();
@@ -39,6 +41,13 @@ public:
 
     // The close box closes like "Отмена".
     void reject() override;
+
+signals:
+    // The record's device texts (TypeDDText … TimeSRText) were written: after every "Да",
+    // whether the device was accepted or not, and after "Сброс".
+    void deviceTextsChanged();
+    // The verdict's status line changed: a device accepted by "Да", or "Сброс".
+    void statusDDChanged(const QString& status);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,12 +64,12 @@ private:
     QComboBox* addComboBox(const char* name, const QStringList& items, const QString& text, int left, int top,
                            int width, int height);
     // Replaces the list and then the text: filling an editable combo box would change its text.
-    static void FillList(QComboBox* box, const QStringList& items, const QString& text);
+    static void fillList(QComboBox* box, const QStringList& items, const QString& text);
 
     void setBreakerGroupEnabled(bool enabled);
     void setFuseGroupEnabled(bool enabled);
-    void showDeviceTexts();
-    void showStatus();
+
+    CalcRecord& record_;
 
     QRadioButton* AVRadioButton = nullptr;
     QLabel* Label2 = nullptr;

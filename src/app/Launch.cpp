@@ -7,7 +7,7 @@
 
 #include "CommandLine.h"
 #include "MainWindow.h"
-#include "Program.h"
+#include "platform/Locale.h"
 #include "ReportWindow.h"
 
 // The icons live in the static zomir_app library, which the linker would drop unregistered.
@@ -38,16 +38,25 @@ QIcon ProgramIcon()
     return icon;
 }
 
-void OpenReportAtStart(const std::string& fileName)
+std::unique_ptr<MainWindow> StartProgram()
+{
+    InstallRegionalSettingsHook();
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    return window;
+}
+
+void OpenReportAtStart(MainWindow& window, const std::string& fileName)
 {
     QMetaObject::invokeMethod(
-        mainWindow,
-        [fileName] {
+        &window,
+        [&window, fileName] {
             // Queued before the report window's own loop starts, so the load runs in it with the
             // window showing, and the boxes it may raise stand in front of the window.
+            ReportWindow* report = &window.reportWindow();
             QMetaObject::invokeMethod(
-                reportWindow, [fileName] { reportWindow->loadReportFrom(fileName); }, Qt::QueuedConnection);
-            mainWindow->showReport();
+                report, [report, fileName] { report->loadReportFrom(fileName); }, Qt::QueuedConnection);
+            window.showReport();
         },
         Qt::QueuedConnection);
 }
@@ -90,12 +99,10 @@ int RunProgram(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZOMIR_APP_ID));
     QApplication::setWindowIcon(ProgramIcon());
-    StartProgram();
+    const std::unique_ptr<MainWindow> window = StartProgram();
     if (!fileName.empty())
-        OpenReportAtStart(fileName);
-    const int code = app.exec();
-    DestroyWindows();
-    return code;
+        OpenReportAtStart(*window, fileName);
+    return app.exec();
 }
 
 } // namespace zomir

@@ -4,9 +4,12 @@
 // file given on the command line opened in the report window.
 #pragma once
 #include <QIcon>
+#include <memory>
 #include <string>
 
 namespace zomir {
+
+class MainWindow;
 
 // main(): everything from the command line to the end of the event loop; the exit code.
 int RunProgram(int argc, char* argv[]);
@@ -14,8 +17,12 @@ int RunProgram(int argc, char* argv[]);
 // The program's icon, every size of its drawing (16 to 256 pixels).
 QIcon ProgramIcon();
 
+// Everything before the event loop, once the application object exists: the regional
+// settings and their change hook, the main window (which makes the others) shown.
+std::unique_ptr<MainWindow> StartProgram();
+
 // Once the event loop runs: shows the report window as its menu item does, and inside it
 // loads `fileName` (file system encoding) as "Загрузить файл..." would after the open dialog.
-void OpenReportAtStart(const std::string& fileName);
+void OpenReportAtStart(MainWindow& window, const std::string& fileName);
 
 } // namespace zomir

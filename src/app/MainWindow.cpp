@@ -28,7 +28,6 @@
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
-#include "Program.h"
 #include "ReachWindow.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
@@ -203,6 +202,69 @@ MainWindow::MainWindow()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     CenterOnScreen(this);
+}
+
+MainWindow::~MainWindow()
+{
+    // The windows go before the record they refer to, the last made first.
+    delete reachWindow_;
+    delete aboutDialog_;
+    delete reportWindow_;
+    delete pointNameDialog_;
+    delete deviceDialog_;
+    delete resultsWindow_;
+}
+
+ResultsWindow& MainWindow::resultsWindow()
+{
+    if (!resultsWindow_) {
+        resultsWindow_ = new ResultsWindow(this);
+        for (auto& [part, write] : pendingResults_)
+            write(*resultsWindow_);
+        pendingResults_.clear();
+    }
+    return *resultsWindow_;
+}
+
+void MainWindow::writeResults(ResultsPart part, std::function<void(ResultsWindow&)> write)
+{
+    if (resultsWindow_)
+        write(*resultsWindow_);
+    else
+        pendingResults_[part] = std::move(write);
+}
+
+DeviceDialog& MainWindow::deviceDialog()
+{
+    if (!deviceDialog_) {
+        deviceDialog_ = new DeviceDialog(record_, this);
+        connect(deviceDialog_, &DeviceDialog::deviceTextsChanged, this, &MainWindow::showDeviceTexts);
+        connect(deviceDialog_, &DeviceDialog::statusDDChanged, this, &MainWindow::showDeviceStatus);
+    }
+    return *deviceDialog_;
+}
+
+PointNameDialog& MainWindow::pointNameDialog()
+{
+    if (!pointNameDialog_) {
+        pointNameDialog_ = new PointNameDialog(this);
+        connect(pointNameDialog_, &PointNameDialog::pointNamed, this, &MainWindow::addPoint);
+    }
+    return *pointNameDialog_;
+}
+
+ReportWindow& MainWindow::reportWindow()
+{
+    if (!reportWindow_)
+        reportWindow_ = new ReportWindow(this);
+    return *reportWindow_;
+}
+
+AboutDialog& MainWindow::aboutDialog()
+{
+    if (!aboutDialog_)
+        aboutDialog_ = new AboutDialog(this);
+    return *aboutDialog_;
 }
 
 void MainWindow::createMenus()
@@ -394,12 +456,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
-void MainWindow::SetStatusDD(const QString& text)
+void MainWindow::setStatusDD(const QString& text)
 {
     StatusDDLabel->setText(text);
 }
 
-CircuitInput MainWindow::ReadCircuitInput() const
+CircuitInput MainWindow::readCircuitInput() const
 {
     CircuitInput input;
     input.TransPowerText = Text(TransPowerComboBox);
@@ -423,12 +485,12 @@ void MainWindow::calculate()
         ResultMenu->setEnabled(false);
         AnalysisMenu->setEnabled(false);
 
-        const CircuitInput input = ReadCircuitInput();
-        CalcRecord& record = Calc();
+        const CircuitInput input = readCircuitInput();
+        CalcRecord& record = record_;
         const CalcOutcome outcome = Calculate(input, record, Messages());
         if (outcome != CalcOutcome::CalcOk) {
             IokzLabel->setText(QStringLiteral("Не хватает данных для расчета!"));
-            SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+            setStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
             // Calculate leaves this one message to us, so that it comes after the texts above.
             if (outcome == CalcOutcome::CalcBadPower)
                 Messages().Message("Неверная мощность трансформатора");
@@ -444,30 +506,35 @@ void MainWindow::calculate()
 
         AlertDeviceDefence(record);
         const QString status = QString::fromStdString(record.StatusDDText);
-        SetStatusDD(status);
-        resultsWindow->SetStatusDD(status);
-        resultsWindow->SetTimeSR(QString::fromStdString(record.TimeSRText));
+        setStatusDD(status);
+        writeResults(ResultsPart::StatusDD, [status](ResultsWindow& results) { results.setStatusDD(status); });
+        const QString timeSR = QString::fromStdString(record.TimeSRText);
+        writeResults(ResultsPart::TimeSR, [timeSR](ResultsWindow& results) { results.setTimeSR(timeSR); });
 
-        resultsWindow->ShowCalculation(record, QString::fromStdString(input.TransPowerText),
-                                    QString::fromStdString(input.WindKindText), resultLine, format);
+        writeResults(ResultsPart::Calculation,
+                     [record, transPower = QString::fromStdString(input.TransPowerText),
+                      windKind = QString::fromStdString(input.WindKindText), resultLine,
+                      format = NumberFormat(format)](ResultsWindow& results) {
+                         results.showCalculation(record, transPower, windKind, resultLine, format);
+                     });
         ResultMenu->setEnabled(true);
         AnalysisMenu->setEnabled(true);
         AddToReportButton->setEnabled(true);
 
         lastCalculated_ = record;
         if (reachWindow_)
-            reachWindow_->SetCalculation(lastCalculated_);
+            reachWindow_->setCalculation(lastCalculated_);
     });
 }
 
 void MainWindow::showResults()
 {
-    Guarded([] { resultsWindow->exec(); });
+    Guarded([this] { resultsWindow().exec(); });
 }
 
 void MainWindow::showReport()
 {
-    Guarded([] { reportWindow->exec(); });
+    Guarded([this] { reportWindow().exec(); });
 }
 
 void MainWindow::showHelpContents()
@@ -481,16 +548,16 @@ void MainWindow::showHelpContents()
 
 void MainWindow::showAbout()
 {
-    Guarded([] { aboutDialog->exec(); });
+    Guarded([this] { aboutDialog().exec(); });
 }
 
 void MainWindow::editDevice()
 {
     Guarded([this] {
-        deviceDialog->exec();
+        deviceDialog().exec();
         // Whatever the dialog did to the device, the reach follows it.
         if (reachWindow_)
-            reachWindow_->Refresh();
+            reachWindow_->refresh();
     });
 }
 
@@ -498,8 +565,8 @@ void MainWindow::showAnalysis()
 {
     Guarded([this] {
         if (!reachWindow_) {
-            reachWindow_ = new ReachWindow(this);
-            reachWindow_->SetCalculation(lastCalculated_);
+            reachWindow_ = new ReachWindow(record_, this);
+            reachWindow_->setCalculation(lastCalculated_);
         }
         reachWindow_->show();
         reachWindow_->raise();
@@ -509,7 +576,33 @@ void MainWindow::showAnalysis()
 
 void MainWindow::addToReport()
 {
-    Guarded([] { pointNameDialog->exec(); });
+    Guarded([this] { pointNameDialog().exec(); });
+}
+
+void MainWindow::addPoint(const QString& name)
+{
+    Guarded([&] {
+        if (reportWindow().addPoint(name.toStdString(), record_))
+            pointNameDialog().accept();
+    });
+}
+
+void MainWindow::showDeviceTexts()
+{
+    auto write = [this](ResultsPart part, void (ResultsWindow::*set)(const QString&), const std::string& utf8) {
+        writeResults(part, [set, text = QString::fromStdString(utf8)](ResultsWindow& results) { (results.*set)(text); });
+    };
+    write(ResultsPart::TypeDD, &ResultsWindow::setTypeDD, record_.TypeDDText);
+    write(ResultsPart::Toknom, &ResultsWindow::setToknom, record_.ToknomText);
+    write(ResultsPart::KZ, &ResultsWindow::setKZ, record_.KZText);
+    write(ResultsPart::TokSR, &ResultsWindow::setTokSR, record_.TokSRText);
+    write(ResultsPart::TimeSR, &ResultsWindow::setTimeSR, record_.TimeSRText);
+}
+
+void MainWindow::showDeviceStatus(const QString& status)
+{
+    setStatusDD(status);
+    writeResults(ResultsPart::StatusDD, [status](ResultsWindow& results) { results.setStatusDD(status); });
 }
 
 } // namespace zomir

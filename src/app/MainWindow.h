@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The main window: the circuit's fields, the result line, the protective device's status
-// line, and the buttons and menu that open every other window.
+// line, and the buttons and menu that open every other window. It owns the calculation
+// record and the windows it opens (its children, so that Qt deletes them with it), passes
+// them the record by reference and connects their signals.
 #pragma once
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <map>
 
 #include "calc/CalcRecord.h"
 
@@ -17,18 +21,34 @@ class QWidget;
 
 namespace zomir {
 
+class AboutDialog;
+class DeviceDialog;
+class PointNameDialog;
 class ReachWindow;
+class ReportWindow;
+class ResultsWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow();
+    ~MainWindow() override;
+
+    // The record of the last calculation and of the protective device.
+    const CalcRecord& record() const { return record_; }
+
+    // The windows that the menu and the buttons open, each made when it is first asked for.
+    ResultsWindow& resultsWindow();
+    DeviceDialog& deviceDialog();
+    PointNameDialog& pointNameDialog();
+    ReportWindow& reportWindow();
+    AboutDialog& aboutDialog();
 
     // The protective device's status line (StatusDDLabel).
-    void SetStatusDD(const QString& text);
+    void setStatusDD(const QString& text);
 
     // The circuit as its fields show it now.
-    CircuitInput ReadCircuitInput() const;
+    CircuitInput readCircuitInput() const;
 
     // Handlers, each run inside the platform's guard.
     void calculate();
@@ -56,6 +76,22 @@ private:
     void setKeyboardOrder();
     void connectHandlers();
 
+    // The parts of the results window that other windows write.
+    enum class ResultsPart { Calculation, TypeDD, Toknom, KZ, TokSR, TimeSR, StatusDD };
+    // Writes a part of the results window; until the window is made, the last write of each
+    // part waits for it, so that a window made late shows what it would have shown.
+    void writeResults(ResultsPart part, std::function<void(ResultsWindow&)> write);
+
+    // What the device dialog changed: the device's texts, the verdict's status line.
+    void showDeviceTexts();
+    void showDeviceStatus(const QString& status);
+    // "Да" of the point-name dialog: the point goes into the report, and the dialog closes
+    // when the report took it.
+    void addPoint(const QString& name);
+
+    // Declared before the windows that refer to it.
+    CalcRecord record_;
+
     QComboBox* TransPowerComboBox = nullptr;
     QComboBox* WindKindComboBox = nullptr;
     std::array<QComboBox*, kSegmentCount> KindPerformLineComboBox{};
@@ -78,6 +114,12 @@ private:
     QAction* AboutMenu = nullptr;
     QAction* AnalysisMenu = nullptr;
 
+    ResultsWindow* resultsWindow_ = nullptr;
+    std::map<ResultsPart, std::function<void(ResultsWindow&)>> pendingResults_;
+    DeviceDialog* deviceDialog_ = nullptr;
+    PointNameDialog* pointNameDialog_ = nullptr;
+    ReportWindow* reportWindow_ = nullptr;
+    AboutDialog* aboutDialog_ = nullptr;
     // The protection reach window, made on first use, and the calculation it shows.
     ReachWindow* reachWindow_ = nullptr;
     CalcRecord lastCalculated_;

@@ -10,10 +10,6 @@
 #include "Look.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
-#include "platform/Locale.h"
-#include "Program.h"
-#include "report/ReportPoint.h"
-#include "ReportWindow.h"
 
 namespace zomir {
 
@@ -27,7 +23,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
 }
 } // namespace
 
-PointNameDialog::PointNameDialog()
+PointNameDialog::PointNameDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AskNumberForm"));
     setWindowTitle(QStringLiteral("Запрос номера точки ОКЗ"));
@@ -68,11 +64,7 @@ PointNameDialog::PointNameDialog()
 
 void PointNameDialog::addPoint()
 {
-    Guarded([&] {
-        if (AddReportPoint(reportWindow->Model(), NumberEdit->text().toStdString(), Calc(), CurrentNumberFormat(),
-                           Messages()))
-            accept();
-    });
+    emit pointNamed(NumberEdit->text());
 }
 
 void PointNameDialog::keyPressEvent(QKeyEvent* event)

@@ -21,7 +21,6 @@
 #include "platform/Help.h"
 #include "platform/Locale.h"
 #include "plot/ReachPicture.h"
-#include "Program.h"
 #include "ReachPlot.h"
 
 namespace zomir {
@@ -76,8 +75,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-ReachWindow::ReachWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), pngDialog_(this, PictureKind::Png), svgDialog_(this, PictureKind::Svg)
+ReachWindow::ReachWindow(const CalcRecord& record, QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(record), pngDialog_(this, PictureKind::Png), svgDialog_(this, PictureKind::Svg)
 {
     setObjectName(QStringLiteral("ReachForm"));
     setWindowTitle(QStringLiteral("Предельная длина линии"));
@@ -153,11 +152,11 @@ void ReachWindow::createConnections()
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void ReachWindow::SetCalculation(const CalcRecord& calculated)
+void ReachWindow::setCalculation(const CalcRecord& calculated)
 {
     calculated_ = calculated;
     fillSegments();
-    Refresh();
+    refresh();
 }
 
 // The segments in use; the one chosen before stays chosen while it is in use, else the last.
@@ -172,7 +171,7 @@ void ReachWindow::fillSegments()
     SegmentComboBox->setCurrentIndex(kept >= 0 ? kept : SegmentComboBox->count() - 1);
 }
 
-void ReachWindow::Refresh()
+void ReachWindow::refresh()
 {
     Guarded([this] {
         try {
@@ -193,7 +192,7 @@ void ReachWindow::showReach()
     }
     // The calculation as it was, with the device as it is now.
     CalcRecord record = calculated_;
-    const CalcRecord& program = Calc();
+    const CalcRecord& program = record_;
     record.TokSR = program.TokSR;
     record.DeviceKind = program.DeviceKind;
     const int segment = SegmentComboBox->currentData().toInt();
@@ -256,7 +255,7 @@ void ReachWindow::showNothing(const QString& reachText)
 
 void ReachWindow::segmentChosen()
 {
-    Refresh();
+    refresh();
 }
 
 void ReachWindow::copyPlot()
@@ -294,7 +293,7 @@ void ReachWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     // New separators: the program reads them on the same change, so show the texts after it.
     if (event->type() == QEvent::LocaleChange)
-        QTimer::singleShot(0, this, &ReachWindow::Refresh);
+        QTimer::singleShot(0, this, &ReachWindow::refresh);
 }
 
 } // namespace zomir

@@ -20,13 +20,14 @@ class ReachPlot;
 class ReachWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ReachWindow(QWidget* parent);
+    // `record`: the program's record, which the device is read from.
+    ReachWindow(const CalcRecord& record, QWidget* parent);
 
     // The record of the last successful calculation: a copy, since a failed calculation later
     // overwrites some of the program's fields. The device is read from the program's record.
-    void SetCalculation(const CalcRecord& calculated);
+    void setCalculation(const CalcRecord& calculated);
     // Reads the device again and shows everything anew.
-    void Refresh();
+    void refresh();
 
     // Handlers, each run inside the platform's guard.
     void segmentChosen();
@@ -44,6 +45,7 @@ private:
     void showReach();
     void showNothing(const QString& reachText);
 
+    const CalcRecord& record_;
     CalcRecord calculated_;
     PlatformPictureDialog pngDialog_;
     PlatformPictureDialog svgDialog_;

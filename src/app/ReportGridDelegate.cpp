@@ -10,14 +10,14 @@
 
 namespace zomir {
 
-QRect ReportGridDelegate::TextRect(const QRect& cellRect)
+QRect ReportGridDelegate::textRect(const QRect& cellRect)
 {
     return cellRect.adjusted(kTextMargin, 0, 0, 0);
 }
 
-bool ReportGridDelegate::TextFits(const QString& text, const QFont& font, const QRect& cellRect)
+bool ReportGridDelegate::textFits(const QString& text, const QFont& font, const QRect& cellRect)
 {
-    return QFontMetrics(font).horizontalAdvance(text) <= TextRect(cellRect).width();
+    return QFontMetrics(font).horizontalAdvance(text) <= textRect(cellRect).width();
 }
 
 void ReportGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -36,7 +36,7 @@ void ReportGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     // Without Qt::TextDontClip the text stops at the rectangle's right edge, the cell's own.
-    painter->drawText(TextRect(cell.rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.text);
+    painter->drawText(textRect(cell.rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cell.text);
     if (cell.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(cell);
@@ -54,7 +54,7 @@ bool ReportGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
     if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty() && !TextFits(text, option.font, option.rect))
+    if (!text.isEmpty() && !textFits(text, option.font, option.rect))
         QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
     else
         QToolTip::hideText();

@@ -15,9 +15,9 @@ public:
     static constexpr int kTextMargin = 2;
 
     // The part of a cell that its text is drawn in.
-    static QRect TextRect(const QRect& cellRect);
+    static QRect textRect(const QRect& cellRect);
     // Whether the text shows whole in a cell of that place.
-    static bool TextFits(const QString& text, const QFont& font, const QRect& cellRect);
+    static bool textFits(const QString& text, const QFont& font, const QRect& cellRect);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

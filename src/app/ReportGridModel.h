@@ -29,7 +29,7 @@ public:
     }
     // The table has changed: rows added or taken off at the bottom, every cell shown anew. No
     // reset, so that the grid keeps the widths the user gave its columns.
-    void Refresh()
+    void refresh()
     {
         const int rows = model_.Table().RowCount();
         if (rows > shownRows_) {

@@ -23,8 +23,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
-#include "Program.h"
+#include "platform/Locale.h"
 #include "report/ReportFile.h"
+#include "report/ReportPoint.h"
 #include "ReportGridDelegate.h"
 #include "ReportGridModel.h"
 
@@ -133,7 +134,7 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, Glyph glyph, int
 
 } // namespace
 
-ReportWindow::ReportWindow()
+ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(QStringLiteral("Отчет"));
@@ -156,6 +157,21 @@ ReportWindow::ReportWindow()
 }
 
 ReportWindow::~ReportWindow() = default;
+
+DeleteAllDialog& ReportWindow::deleteAllDialog()
+{
+    if (!deleteAllDialog_) {
+        deleteAllDialog_ = new DeleteAllDialog(this);
+        connect(deleteAllDialog_, &DeleteAllDialog::deleteAllConfirmed, this,
+                [this] { Guarded([this] { DeleteAllReportRows(model_); }); });
+    }
+    return *deleteAllDialog_;
+}
+
+bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record)
+{
+    return AddReportPoint(model_, name, record, CurrentNumberFormat(), Messages());
+}
 
 void ReportWindow::createLabels()
 {
@@ -325,14 +341,14 @@ void ReportWindow::createConnections()
                     return;
                 Guarded([&] { model_.SelectCell(current.column(), current.row()); });
             });
-    model_.OnTableChanged = [this] { TableChanged(); };
+    model_.OnTableChanged = [this] { tableChanged(); };
     model_.OnCurrentRowChanged = [this](int) { showCurrentRow(); };
 }
 
-void ReportWindow::TableChanged()
+void ReportWindow::tableChanged()
 {
     syncing_ = true;
-    gridModel_->Refresh();
+    gridModel_->refresh();
     syncing_ = false;
     showCurrentRow();
 }
@@ -390,7 +406,7 @@ void ReportWindow::deleteRow()
 
 void ReportWindow::deleteAll()
 {
-    Guarded([&] { deleteAllDialog->exec(); });
+    Guarded([&] { deleteAllDialog().exec(); });
 }
 
 void ReportWindow::moveRowUp()

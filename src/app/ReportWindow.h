@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The report window: the grid of computed points and the buttons that edit, save, load and
-// export it. The table and its selection live in a ReportModel; the grid only shows them.
+// export it. The table and its selection live in a ReportModel; the grid only shows them. It
+// owns the delete-all dialog.
 #pragma once
 #include <QDialog>
 #include <array>
@@ -20,17 +21,26 @@ class QToolButton;
 
 namespace zomir {
 
+struct CalcRecord;
+class DeleteAllDialog;
 class ReportGridModel;
 
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
-    ReportWindow();
+    explicit ReportWindow(QWidget* parent = nullptr);
     ~ReportWindow() override;
 
-    // The report: what the point-name dialog appends to, what the export reads.
-    ReportModel& Model() { return model_; }
-    const ReportTable& Table() const { return model_.Table(); }
+    // The report: the table, the grid's current row and selection.
+    ReportModel& model() { return model_; }
+    const ReportTable& table() const { return model_.Table(); }
+
+    // "Да" of the point-name dialog: the calculation in `record` as a new point named `name`
+    // (UTF-8), after the checks of its name with their messages; whether the point was added.
+    bool addPoint(const std::string& name, const CalcRecord& record);
+
+    // The question before "Удалить все" empties the report, made when first asked for.
+    DeleteAllDialog& deleteAllDialog();
 
     QTableView* ReportStringGrid = nullptr;
     // The band of heading labels above the grid works as its header row: dragging the edge
@@ -72,7 +82,7 @@ private:
     void createConnections();
     // Shows the model's current row in the grid without raising the select-cell event again.
     void showCurrentRow();
-    void TableChanged();
+    void tableChanged();
 
     struct Heading {
         QLabel* name = nullptr;
@@ -83,6 +93,7 @@ private:
 
     ReportModel model_;
     ReportGridModel* gridModel_ = nullptr;
+    DeleteAllDialog* deleteAllDialog_ = nullptr;
     QWidget* headingStrip_ = nullptr;
     std::array<Heading, kReportCols> headings_{};
     std::unique_ptr<PlatformFileDialog> saveDialog_;

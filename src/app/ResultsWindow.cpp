@@ -48,7 +48,7 @@ QWidget* MakePage(QTabWidget* pages, const char* name, const QString& title)
 
 } // namespace
 
-ResultsWindow::ResultsWindow()
+ResultsWindow::ResultsWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ResultForm"));
     setWindowTitle(QStringLiteral("Результаты расчета"));
@@ -203,8 +203,8 @@ void ResultsWindow::createLowerBlock()
     IokzrezLabel->setFont(MakeFont(kStatusFont));
 }
 
-void ResultsWindow::ShowCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
-                                  const QString& resultLine, const NumberFormat& format)
+void ResultsWindow::showCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
+                                    const QString& resultLine, const NumberFormat& format)
 {
     StLabel->setText(QStringLiteral("Sном=") + transPowerText + QStringLiteral(" кВ*А"));
     WindKindLabel->setText(windKindText);
@@ -227,32 +227,32 @@ void ResultsWindow::ShowCalculation(const CalcRecord& record, const QString& tra
     IokzrezLabel->setText(resultLine);
 }
 
-void ResultsWindow::SetTypeDD(const QString& text)
+void ResultsWindow::setTypeDD(const QString& text)
 {
     TypeDDLabel->setText(text);
 }
 
-void ResultsWindow::SetToknom(const QString& text)
+void ResultsWindow::setToknom(const QString& text)
 {
     ToknomLabel->setText(text);
 }
 
-void ResultsWindow::SetKZ(const QString& text)
+void ResultsWindow::setKZ(const QString& text)
 {
     KZLabel->setText(text);
 }
 
-void ResultsWindow::SetTokSR(const QString& text)
+void ResultsWindow::setTokSR(const QString& text)
 {
     TokSRLabel->setText(text);
 }
 
-void ResultsWindow::SetTimeSR(const QString& text)
+void ResultsWindow::setTimeSR(const QString& text)
 {
     TimeSRLabel->setText(text);
 }
 
-void ResultsWindow::SetStatusDD(const QString& text)
+void ResultsWindow::setStatusDD(const QString& text)
 {
     StatusDDLabel->setText(text);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The results window: the last successful calculation on three pages (transformer, line,
-// protective device) and the loop below them. It holds no logic: other windows write its
+// protective device) and the loop below them. It holds no logic: its owner writes its
 // labels.
 #pragma once
 #include <QDialog>
@@ -18,20 +18,20 @@ namespace zomir {
 class ResultsWindow : public QDialog {
     Q_OBJECT
 public:
-    ResultsWindow();
+    explicit ResultsWindow(QWidget* parent = nullptr);
 
     // Fills the calculation labels after a successful calculation. The device page and the
     // status line are left alone.
-    void ShowCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
+    void showCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
                          const QString& resultLine, const NumberFormat& format);
 
-    // The device page and the status line; written by the device dialog and every verdict.
-    void SetTypeDD(const QString& text);
-    void SetToknom(const QString& text);
-    void SetKZ(const QString& text);
-    void SetTokSR(const QString& text);
-    void SetTimeSR(const QString& text);
-    void SetStatusDD(const QString& text);
+    // The device page and the status line; written after the device dialog and every verdict.
+    void setTypeDD(const QString& text);
+    void setToknom(const QString& text);
+    void setKZ(const QString& text);
+    void setTokSR(const QString& text);
+    void setTimeSR(const QString& text);
+    void setStatusDD(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,7 +10,7 @@
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "WindowDriver.h"
 
 using namespace zomir;
@@ -24,14 +24,14 @@ QStringList Values()
 {
     QStringList values;
     for (const QString& name : kValueFields)
-        values << Child<QLineEdit>(aboutDialog, name)->text();
+        values << Child<QLineEdit>(aboutDialog(), name)->text();
     return values;
 }
 
 QStringList Captions()
 {
     QStringList captions;
-    for (QLabel* label : aboutDialog->findChildren<QLabel*>())
+    for (QLabel* label : aboutDialog()->findChildren<QLabel*>())
         captions << label->text();
     return captions;
 }
@@ -59,7 +59,7 @@ void AboutDialogTest::init()
 {
     messages.Clear();
     SetMessages(&messages);
-    StartProgram();
+    StartWindows();
 }
 
 void AboutDialogTest::cleanup()
@@ -70,7 +70,7 @@ void AboutDialogTest::cleanup()
 
 void AboutDialogTest::contents()
 {
-    QCOMPARE(aboutDialog->windowTitle(), QStringLiteral("О программе..."));
+    QCOMPARE(aboutDialog()->windowTitle(), QStringLiteral("О программе..."));
     const QStringList captions = Captions();
     for (const QString& caption : {QStringLiteral("Зомир"), QStringLiteral("Версия"), QStringLiteral("Разработчик"),
                                    QStringLiteral("http://"), QStringLiteral("e-mail"), QStringLiteral("тел.")})
@@ -79,18 +79,18 @@ void AboutDialogTest::contents()
     for (const QString& value : Values())
         QVERIFY(!value.isEmpty());
     QVERIFY(!Values()[2].contains(QStringLiteral("://")));  // the caption holds the scheme
-    auto* name = aboutDialog->findChild<QLabel*>(QStringLiteral("NameLabel"));
+    auto* name = aboutDialog()->findChild<QLabel*>(QStringLiteral("NameLabel"));
     QVERIFY(name->font().bold());
     QCOMPARE(name->font().pointSize(), 28);
     QCOMPARE(name->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x00));
-    QCOMPARE(Child<QLineEdit>(aboutDialog, "SiteEdit")->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(Child<QLineEdit>(aboutDialog(), "SiteEdit")->palette().color(QPalette::Text), QColor(0x00, 0x00, 0x80));
 }
 
 void AboutDialogTest::valuesCannotBeChanged()
 {
     const QStringList before = Values();
     for (const QString& name : kValueFields) {
-        auto* edit = Child<QLineEdit>(aboutDialog, name);
+        auto* edit = Child<QLineEdit>(aboutDialog(), name);
         QVERIFY(edit->isReadOnly());
         QVERIFY(!edit->hasFrame());
         TypeInto(edit, "x");
@@ -99,7 +99,7 @@ void AboutDialogTest::valuesCannotBeChanged()
     QCOMPARE(Values(), before);
     // Shown again, it says the same.
     WhenModalOpens([](QWidget*) {});
-    aboutDialog->exec();
+    aboutDialog()->exec();
     QCOMPARE(Values(), before);
 }
 
@@ -113,7 +113,7 @@ void AboutDialogTest::focusAndTab()
         }
         modal->close();
     });
-    aboutDialog->exec();
+    aboutDialog()->exec();
     QCOMPARE(visited, QStringList({"CloseButton", "VersionEdit", "DeveloperEdit", "SiteEdit", "MailEdit", "PhoneEdit",
                                    "CloseButton"}));
 }
@@ -126,30 +126,30 @@ void AboutDialogTest::enterCloses()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!modal->isVisible());
     });
-    aboutDialog->exec();
-    QVERIFY(!aboutDialog->isVisible());
+    aboutDialog()->exec();
+    QVERIFY(!aboutDialog()->isVisible());
     QVERIFY(messages.entries.empty());
 }
 
 void AboutDialogTest::frame()
 {
-    QCOMPARE(aboutDialog->size(), QSize(370, 239));
-    QVERIFY(aboutDialog->maximumSize().width() > 370);  // a sizeable border
-    const Qt::WindowFlags flags = aboutDialog->windowFlags();
+    QCOMPARE(aboutDialog()->size(), QSize(370, 239));
+    QVERIFY(aboutDialog()->maximumSize().width() > 370);  // a sizeable border
+    const Qt::WindowFlags flags = aboutDialog()->windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowSystemMenuHint);
-    QVERIFY(HelpFile(aboutDialog).isEmpty());
-    QCOMPARE(HelpContext(aboutDialog), 0);
+    QVERIFY(HelpFile(aboutDialog()).isEmpty());
+    QCOMPARE(HelpContext(aboutDialog()), 0);
     // Every row is readable at the first size.
-    aboutDialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(aboutDialog));
-    QCOMPARE(aboutDialog->size(), QSize(370, 239));
-    for (QWidget* child : aboutDialog->findChildren<QWidget*>())
-        QVERIFY2(aboutDialog->rect().contains(child->geometry()) || !child->isVisibleTo(aboutDialog),
+    aboutDialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(aboutDialog()));
+    QCOMPARE(aboutDialog()->size(), QSize(370, 239));
+    for (QWidget* child : aboutDialog()->findChildren<QWidget*>())
+        QVERIFY2(aboutDialog()->rect().contains(child->geometry()) || !child->isVisibleTo(aboutDialog()),
                  qPrintable(child->objectName()));
     for (const QString& name : kValueFields) {
-        auto* edit = Child<QLineEdit>(aboutDialog, name);
+        auto* edit = Child<QLineEdit>(aboutDialog(), name);
         QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) < edit->width(),
                  qPrintable(QStringLiteral("%1: %2 of %3").arg(name).arg(edit->fontMetrics().horizontalAdvance(edit->text())).arg(edit->width())));
     }

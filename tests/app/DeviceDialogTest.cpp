@@ -18,10 +18,11 @@
 #include "DeviceDialog.h"
 #include "MainWindow.h"
 #include "platform/Dialogs.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ResultsWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 namespace {
 
@@ -50,7 +51,7 @@ class DeviceDialogTest : public QObject {
 private:
     RecordingMessages messages;
 
-    DeviceDialog* dialog() const { return deviceDialog; }
+    DeviceDialog* dialog() const { return deviceDialog(); }
     template <typename T>
     T* control(const char* name) const
     {
@@ -62,12 +63,12 @@ private:
     QComboBox* combo(const char* name) const { return control<QComboBox>(name); }
     QString resultLabel(const char* name) const
     {
-        auto* label = resultsWindow->findChild<QLabel*>(QLatin1String(name));
+        auto* label = resultsWindow()->findChild<QLabel*>(QLatin1String(name));
         return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
     QString mainStatus() const
     {
-        auto* label = mainWindow->findChild<QLabel*>(QStringLiteral("StatusDDLabel"));
+        auto* label = mainWindow()->findChild<QLabel*>(QStringLiteral("StatusDDLabel"));
         return label ? label->text() : QStringLiteral("<no StatusDDLabel>");
     }
     void open()

@@ -18,10 +18,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 class HelpTest : public QObject {
     Q_OBJECT
@@ -84,7 +85,7 @@ private slots:
     void dialogContexts()
     {
         QFETCH(QString, control);
-        QDialog* dialog = deviceDialog;
+        QDialog* dialog = deviceDialog();
         auto* widget = dialog->findChild<QWidget*>(control);
         QVERIFY(widget);
         widget->setEnabled(true);
@@ -92,7 +93,7 @@ private slots:
         QCOMPARE(LastHelpRequest().file, QStringLiteral("help 2.0.hlp"));
         QCOMPARE(LastHelpRequest().context, 34);
         QVERIFY(CurrentHelpViewer());
-        QCOMPARE(CurrentHelpViewer()->CurrentPage(), HelpTopicPath(QStringLiteral("help 2.0.hlp"), 34));
+        QCOMPARE(CurrentHelpViewer()->currentPage(), HelpTopicPath(QStringLiteral("help 2.0.hlp"), 34));
         dialog->hide();
     }
 
@@ -150,7 +151,7 @@ private slots:
         RequestActiveWindowHelp(1);
         QCOMPARE(LastHelpRequest().file, QStringLiteral("help 2.1.hlp"));
         QCOMPARE(LastHelpRequest().context, 1);
-        QCOMPARE(CurrentHelpViewer()->CurrentPage(), HelpTopicPath(QStringLiteral("help 2.1.hlp"), 1));
+        QCOMPARE(CurrentHelpViewer()->currentPage(), HelpTopicPath(QStringLiteral("help 2.1.hlp"), 1));
         SetApplicationHelpFile(QString());
     }
 
@@ -178,9 +179,9 @@ private slots:
         HelpViewer* viewer = CurrentHelpViewer();
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
-        QCOMPARE(viewer->CurrentPage(), HelpTopicPath(file, context));
-        QVERIFY2(viewer->Text().contains(keyword), qPrintable(keyword));
-        QVERIFY(!viewer->Text().contains(QStringLiteral("не найден.")));
+        QCOMPARE(viewer->currentPage(), HelpTopicPath(file, context));
+        QVERIFY2(viewer->text().contains(keyword), qPrintable(keyword));
+        QVERIFY(!viewer->text().contains(QStringLiteral("не найден.")));
     }
 
     // Every link of every page leads to a page that exists.
@@ -223,8 +224,8 @@ private slots:
         HelpViewer* viewer = CurrentHelpViewer();
         QVERIFY(viewer);
         QVERIFY(!HelpTopicExists(file, context));
-        QCOMPARE(viewer->CurrentPage(), QString());
-        QVERIFY2(viewer->Text().contains(text), qPrintable(viewer->Text()));
+        QCOMPARE(viewer->currentPage(), QString());
+        QVERIFY2(viewer->text().contains(text), qPrintable(viewer->text()));
         QCOMPARE(LastHelpRequest().context, context);
     }
 
@@ -239,7 +240,7 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
 
-        QDialog* dialog = deviceDialog;
+        QDialog* dialog = deviceDialog();
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(QApplication::activeModalWidget(), dialog);
@@ -255,7 +256,7 @@ private slots:
         QVERIFY(contents);
         const QPoint inContents = contents->mapTo(viewer, contents->rect().center());
         QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, Qt::NoModifier, inContents);
-        QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
+        QTRY_COMPARE(viewer->currentPage(), QStringLiteral(":/help/index.html"));
 
         QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, other.rect().center());
         QTest::qWait(20);
@@ -282,65 +283,65 @@ private slots:
         connect(&other, &QPushButton::clicked, this, [&otherClicked] { otherClicked = true; });
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
-        mainWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
-        RequestWindowHelp(mainWindow, 1);
+        mainWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+        RequestWindowHelp(mainWindow(), 1);
         QPointer<HelpViewer> viewer = CurrentHelpViewer();
         QVERIFY(viewer);
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         const QString mainTopic = HelpTopicPath(QStringLiteral("help 2.1.hlp"), 1);
-        QCOMPARE(viewer->CurrentPage(), mainTopic);
+        QCOMPARE(viewer->currentPage(), mainTopic);
 
         bool reportChecked = false;
         bool deleteAllChecked = false;
         QTimer::singleShot(0, this, [&] {
             // A failed check leaves the lambda: the dialog must not be left running.
-            const auto closeReport = qScopeGuard([] { reportWindow->reject(); });
-            QCOMPARE(QApplication::activeModalWidget(), reportWindow);
+            const auto closeReport = qScopeGuard([] { reportWindow()->reject(); });
+            QCOMPARE(QApplication::activeModalWidget(), reportWindow());
             // The dialog blocks the other windows: a click on one of them is refused.
             QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, other.rect().center());
             QTest::qWait(20);
             QVERIFY(!otherClicked);
 
             // The viewer follows the dialog, a window the dialog does not block.
-            QTRY_COMPARE(viewer->parentWidget(), reportWindow);
+            QTRY_COMPARE(viewer->parentWidget(), reportWindow());
             clickViewerButton("ContentsButton");
-            QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
+            QTRY_COMPARE(viewer->currentPage(), QStringLiteral(":/help/index.html"));
 
             QTimer::singleShot(0, this, [&] {
-                const auto closeDeleteAll = qScopeGuard([] { deleteAllDialog->reject(); });
-                QCOMPARE(QApplication::activeModalWidget(), deleteAllDialog);
-                QTRY_COMPARE(viewer->parentWidget(), deleteAllDialog);
+                const auto closeDeleteAll = qScopeGuard([] { deleteAllDialog()->reject(); });
+                QCOMPARE(QApplication::activeModalWidget(), deleteAllDialog());
+                QTRY_COMPARE(viewer->parentWidget(), deleteAllDialog());
                 clickViewerButton("BackButton");
-                QTRY_COMPARE(viewer->CurrentPage(), mainTopic);
+                QTRY_COMPARE(viewer->currentPage(), mainTopic);
                 deleteAllChecked = true;
             });
-            deleteAllDialog->exec();
+            deleteAllDialog()->exec();
             QVERIFY(deleteAllChecked);
 
             // Back in the report window, the viewer still takes clicks.
-            QCOMPARE(viewer->parentWidget(), reportWindow);
+            QCOMPARE(viewer->parentWidget(), reportWindow());
             clickViewerButton("ForwardButton");
-            QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
+            QTRY_COMPARE(viewer->currentPage(), QStringLiteral(":/help/index.html"));
 
             // The user clicks back into the dialog (its child viewer had the focus) and presses F1.
-            reportWindow->activateWindow();
-            QTRY_COMPARE(QApplication::activeWindow(), reportWindow);
-            QTest::keyClick(reportWindow->focusWidget() ? reportWindow->focusWidget() : reportWindow, Qt::Key_F1);
+            reportWindow()->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), reportWindow());
+            QTest::keyClick(reportWindow()->focusWidget() ? reportWindow()->focusWidget() : reportWindow(), Qt::Key_F1);
             QCOMPARE(LastHelpRequest().context, 35);
             QCOMPARE(CurrentHelpViewer(), viewer.data());
-            QCOMPARE(viewer->CurrentPage(), HelpTopicPath(QStringLiteral("help 2.0.hlp"), 35));
+            QCOMPARE(viewer->currentPage(), HelpTopicPath(QStringLiteral("help 2.0.hlp"), 35));
             reportChecked = true;
         });
-        reportWindow->exec();
+        reportWindow()->exec();
         QVERIFY(reportChecked);
 
         QVERIFY(viewer);
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->parentWidget(), nullptr);
         clickViewerButton("ContentsButton");
-        QTRY_COMPARE(viewer->CurrentPage(), QStringLiteral(":/help/index.html"));
-        mainWindow->hide();
+        QTRY_COMPARE(viewer->currentPage(), QStringLiteral(":/help/index.html"));
+        mainWindow()->hide();
     }
 };
 

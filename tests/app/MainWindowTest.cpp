@@ -20,7 +20,7 @@
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
 #include "WindowDriver.h"
@@ -36,8 +36,8 @@ public:
     void Message(const std::string& text) override
     {
         RecordingMessages::Message(text);
-        iokzAtMessage << LabelText(mainWindow, "IokzLabel");
-        statusAtMessage << LabelText(mainWindow, "StatusDDLabel");
+        iokzAtMessage << LabelText(mainWindow(), "IokzLabel");
+        statusAtMessage << LabelText(mainWindow(), "StatusDDLabel");
     }
     QStringList iokzAtMessage;
     QStringList statusAtMessage;
@@ -51,12 +51,12 @@ const QString kDefaultsLine = QStringLiteral("Ток однофазного ко
 
 QAction* MenuItem(const QString& name)
 {
-    return Child<QMenuBar>(mainWindow, "MainMenu")->findChild<QAction*>(name);
+    return Child<QMenuBar>(mainWindow(), "MainMenu")->findChild<QAction*>(name);
 }
 
 QWidget* Field(const QString& name)
 {
-    return Child(mainWindow, name);
+    return Child(mainWindow(), name);
 }
 
 } // namespace
@@ -103,10 +103,10 @@ void MainWindowTest::init()
 {
     messages = SnapshotMessages{};
     SetMessages(&messages);
-    StartProgram();
+    StartWindows();
     SetCurrentNumberFormat(NumberFormat{".", ","});
-    mainWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+    mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
 }
 
 void MainWindowTest::cleanup()
@@ -120,10 +120,10 @@ void MainWindowTest::cleanup()
 
 void MainWindowTest::initialState()
 {
-    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kInitialLine);
-    QCOMPARE(LabelText(mainWindow, "StatusDDLabel"), kInitialStatus);
+    QCOMPARE(LabelText(mainWindow(), "IokzLabel"), kInitialLine);
+    QCOMPARE(LabelText(mainWindow(), "StatusDDLabel"), kInitialStatus);
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
+    QVERIFY(!Child(mainWindow(), "AddToReportButton")->isEnabled());
     QVERIFY(MenuItem("ReportMenu")->isEnabled());
     QVERIFY(MenuItem("HelpMenu")->isEnabled());
     QVERIFY(MenuItem("AboutMenu")->isEnabled());
@@ -133,7 +133,7 @@ void MainWindowTest::initialState()
     QCOMPARE(MenuItem("AboutMenu")->text(), QStringLiteral("О программе"));
     for (const char* name : {"ResultMenu", "ReportMenu", "HelpMenu", "AboutMenu"})
         QVERIFY2(!MenuItem(name)->menu(), name);
-    QCOMPARE(mainWindow->windowTitle(), QStringLiteral("Зомир 2.1"));
+    QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("Зомир 2.1"));
     QVERIFY(messages.entries.empty());
 }
 
@@ -141,9 +141,9 @@ void MainWindowTest::initialState()
 void MainWindowTest::windowNames()
 {
     const std::pair<QWidget*, const char*> windows[] = {
-        {mainWindow, "MainForm"},         {resultsWindow, "ResultForm"},       {deviceDialog, "DeviceDefenceForm"},
-        {pointNameDialog, "AskNumberForm"}, {reportWindow, "ReportForm"},      {deleteAllDialog, "DeleteAllReportForm"},
-        {aboutDialog, "AboutProgramForm"},
+        {mainWindow(), "MainForm"},         {resultsWindow(), "ResultForm"},       {deviceDialog(), "DeviceDefenceForm"},
+        {pointNameDialog(), "AskNumberForm"}, {reportWindow(), "ReportForm"},      {deleteAllDialog(), "DeleteAllReportForm"},
+        {aboutDialog(), "AboutProgramForm"},
     };
     for (const auto& [window, name] : windows)
         QCOMPARE(window->objectName(), QString::fromLatin1(name));
@@ -189,7 +189,7 @@ void MainWindowTest::initialTexts()
 void MainWindowTest::fieldLists()
 {
     auto items = [](const QString& name) {
-        auto* box = Child<QComboBox>(mainWindow, name);
+        auto* box = Child<QComboBox>(mainWindow(), name);
         QStringList list;
         for (int i = 0; i < box->count(); ++i)
             list << box->itemText(i);
@@ -211,15 +211,15 @@ void MainWindowTest::fieldLists()
 
 void MainWindowTest::windowFrame()
 {
-    QCOMPARE(mainWindow->centralWidget()->width(), 752);
-    QCOMPARE(mainWindow->centralWidget()->height() + mainWindow->statusBar()->height(), 529);
-    QCOMPARE(mainWindow->minimumSize(), mainWindow->maximumSize());
-    QVERIFY(!(mainWindow->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(mainWindow->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(!mainWindow->statusBar()->isSizeGripEnabled());
-    QVERIFY(!mainWindow->windowIcon().isNull());
+    QCOMPARE(mainWindow()->centralWidget()->width(), 752);
+    QCOMPARE(mainWindow()->centralWidget()->height() + mainWindow()->statusBar()->height(), 529);
+    QCOMPARE(mainWindow()->minimumSize(), mainWindow()->maximumSize());
+    QVERIFY(!(mainWindow()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(mainWindow()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!mainWindow()->statusBar()->isSizeGripEnabled());
+    QVERIFY(!mainWindow()->windowIcon().isNull());
     // "Выход" is a close button: it carries the close glyph, drawn once and shared.
-    const QIcon exitIcon = Child<QPushButton>(mainWindow, "BitBtn1")->icon();
+    const QIcon exitIcon = Child<QPushButton>(mainWindow(), "BitBtn1")->icon();
     QVERIFY(!exitIcon.isNull());
     QCOMPARE(exitIcon.cacheKey(), GlyphIcon(Glyph::Close).cacheKey());
     // The line grid: row i at y = 128 + 32 (i - 1), each column at its x and width.
@@ -234,13 +234,13 @@ void MainWindowTest::windowFrame()
     for (int row = 1; row <= 6; ++row)
         for (const auto& c : columns) {
             QWidget* field = Field(QStringLiteral("%1%2%3").arg(c.prefix).arg(row).arg(c.suffix));
-            const QPoint at = field->mapTo(mainWindow->centralWidget(), QPoint(0, 0));
+            const QPoint at = field->mapTo(mainWindow()->centralWidget(), QPoint(0, 0));
             QCOMPARE(at, QPoint(c.x, 128 + 32 * (row - 1)));
             QCOMPARE(field->width(), c.width);
         }
     // Nothing placed outside the client area.
-    for (QWidget* child : mainWindow->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        QVERIFY2(mainWindow->centralWidget()->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    for (QWidget* child : mainWindow()->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(mainWindow()->centralWidget()->rect().contains(child->geometry()), qPrintable(child->objectName()));
 }
 
 void MainWindowTest::keyboardOrder()
@@ -253,7 +253,7 @@ void MainWindowTest::keyboardOrder()
     expected << "RArcEdit" << "DDButton" << "StartButton" << "AddToReportButton" << "BitBtn1";
 
     // "Добавить в отчет..." takes the focus only when it is enabled.
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     Field("TransPowerComboBox")->setFocus();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
@@ -265,22 +265,24 @@ void MainWindowTest::keyboardOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(visited, expected);
-    for (QPushButton* button : mainWindow->findChildren<QPushButton*>())
-        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    // The main window's own buttons; the windows it owns are children too.
+    for (QPushButton* button : mainWindow()->findChildren<QPushButton*>())
+        if (button->window() == mainWindow())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
 }
 
 void MainWindowTest::calculateDefaults()
 {
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     QVERIFY(messages.entries.empty());
-    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kDefaultsLine);
+    QCOMPARE(LabelText(mainWindow(), "IokzLabel"), kDefaultsLine);
     // No device yet: the verdict cannot say anything.
-    QCOMPARE(LabelText(mainWindow, "StatusDDLabel"), kInitialStatus);
-    QCOMPARE(LabelText(resultsWindow, "StatusDDLabel"), kInitialStatus);
-    QCOMPARE(LabelText(resultsWindow, "TimeSRLabel"), QStringLiteral("---"));
-    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), kDefaultsLine);
+    QCOMPARE(LabelText(mainWindow(), "StatusDDLabel"), kInitialStatus);
+    QCOMPARE(LabelText(resultsWindow(), "StatusDDLabel"), kInitialStatus);
+    QCOMPARE(LabelText(resultsWindow(), "TimeSRLabel"), QStringLiteral("---"));
+    QCOMPARE(LabelText(resultsWindow(), "IokzrezLabel"), kDefaultsLine);
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(Child(mainWindow, "AddToReportButton")->isEnabled());
+    QVERIFY(Child(mainWindow(), "AddToReportButton")->isEnabled());
     QCOMPARE(Calc().TransPower, 630);
 }
 
@@ -288,7 +290,7 @@ void MainWindowTest::chosenAndTypedTexts()
 {
     // Two steps down the power list from 630 is 1000 kVA; the texts go to the calculation
     // exactly as the fields show them.
-    auto* power = Child<QComboBox>(mainWindow, "TransPowerComboBox");
+    auto* power = Child<QComboBox>(mainWindow(), "TransPowerComboBox");
     power->setFocus();
     QTest::keyClick(power, Qt::Key_Down);
     QTest::keyClick(power, Qt::Key_Down);
@@ -297,23 +299,23 @@ void MainWindowTest::chosenAndTypedTexts()
     TypeInto(Field("FfLine1ComboBox"), "1");
     QTest::keyClick(EditOf(Field("FfLine1ComboBox")), Qt::Key_Return);
     QCOMPARE(FieldText(Field("FfLine1ComboBox")), QStringLiteral("1"));
-    QCOMPARE(Child<QComboBox>(mainWindow, "FfLine1ComboBox")->count(), 16);
+    QCOMPARE(Child<QComboBox>(mainWindow(), "FfLine1ComboBox")->count(), 16);
     TypeInto(Field("FnLine1ComboBox"), "1");
     TypeInto(Field("StuffLine1ComboBox"), QStringLiteral("Медь"));
     TypeInto(Field("LengthLine1Edit"), "10");
 
-    const CircuitInput input = mainWindow->ReadCircuitInput();
+    const CircuitInput input = mainWindow()->readCircuitInput();
     QCOMPARE(input.TransPowerText, std::string("1000"));
     QCOMPARE(input.FfLineText[0], std::string("1"));
     QCOMPARE(input.StuffLineText[0], std::string("Медь"));
     QCOMPARE(input.LengthLineText[0], std::string("10"));
     QCOMPARE(input.QuanParLineText[5], std::string("нет"));
 
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     QVERIFY(messages.entries.empty());
     QCOMPARE(Calc().Rt, 23.06);
     QCOMPARE(Calc().R0Phase[0], 12.3);  // section 1 reads the 1.5 mm² row
-    QVERIFY(LabelText(mainWindow, "IokzLabel").startsWith(QStringLiteral("Ток однофазного короткого замыкания равен ")));
+    QVERIFY(LabelText(mainWindow(), "IokzLabel").startsWith(QStringLiteral("Ток однофазного короткого замыкания равен ")));
 }
 
 void MainWindowTest::failureTexts_data()
@@ -343,81 +345,81 @@ void MainWindowTest::failureTexts()
     QFETCH(bool, textsBeforeBox);
 
     TypeInto(Field(field), text);
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
 
     QCOMPARE(messages.Messages(), std::vector<std::string>{message.toStdString()});
     // A bad power text: the failure texts are already there while its box is open. Every
     // other message comes from the calculation, before the window writes them.
     QCOMPARE(messages.iokzAtMessage.first(), textsBeforeBox ? kFailedLine : kInitialLine);
     QCOMPARE(messages.statusAtMessage.first(), textsBeforeBox ? kFailedStatus : kInitialStatus);
-    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kFailedLine);
-    QCOMPARE(LabelText(mainWindow, "StatusDDLabel"), kFailedStatus);
+    QCOMPARE(LabelText(mainWindow(), "IokzLabel"), kFailedLine);
+    QCOMPARE(LabelText(mainWindow(), "StatusDDLabel"), kFailedStatus);
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
+    QVERIFY(!Child(mainWindow(), "AddToReportButton")->isEnabled());
 }
 
 void MainWindowTest::failureAfterSuccess()
 {
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
-    const QString rsum = LabelText(resultsWindow, "RsumLabel");
-    const QString status = LabelText(resultsWindow, "StatusDDLabel");
+    const QString rsum = LabelText(resultsWindow(), "RsumLabel");
+    const QString status = LabelText(resultsWindow(), "StatusDDLabel");
 
     TypeInto(Field("QuanParLine2ComboBox"), QStringLiteral("Нет"));
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     QCOMPARE(messages.Messages(), std::vector<std::string>{"Неверное количество параллельных проводов линии 2"});
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
-    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kFailedLine);
+    QVERIFY(!Child(mainWindow(), "AddToReportButton")->isEnabled());
+    QCOMPARE(LabelText(mainWindow(), "IokzLabel"), kFailedLine);
     // The results window keeps the last success, its status line included.
-    QCOMPARE(LabelText(resultsWindow, "RsumLabel"), rsum);
-    QCOMPARE(LabelText(resultsWindow, "StatusDDLabel"), status);
-    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), kDefaultsLine);
+    QCOMPARE(LabelText(resultsWindow(), "RsumLabel"), rsum);
+    QCOMPARE(LabelText(resultsWindow(), "StatusDDLabel"), status);
+    QCOMPARE(LabelText(resultsWindow(), "IokzrezLabel"), kDefaultsLine);
     // The menu item being disabled, clicking it opens nothing.
-    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow(), "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("ResultMenu")).center());
-    QVERIFY(!resultsWindow->isVisible());
+    QVERIFY(!resultsWindow()->isVisible());
 
     TypeInto(Field("QuanParLine2ComboBox"), "2");
-    Click(mainWindow, "StartButton");
-    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kDefaultsLine);
+    Click(mainWindow(), "StartButton");
+    QCOMPARE(LabelText(mainWindow(), "IokzLabel"), kDefaultsLine);
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
 }
 
 void MainWindowTest::overflowEndsInErrorBox()
 {
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     messages.Clear();
     TypeInto(Field("LengthLine1Edit"), "1e400");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     QCOMPARE(messages.entries.size(), size_t(1));
     QCOMPARE(messages.entries[0].kind, RecordingMessages::Kind::Error);
     QCOMPARE(ErrorBoxText(messages.entries[0].text), std::string("Floating point overflow."));
     // The action ended at the fault: both items stay disabled, the result line as it was.
     QVERIFY(!MenuItem("ResultMenu")->isEnabled());
-    QVERIFY(!Child(mainWindow, "AddToReportButton")->isEnabled());
-    QCOMPARE(LabelText(mainWindow, "IokzLabel"), kDefaultsLine);
+    QVERIFY(!Child(mainWindow(), "AddToReportButton")->isEnabled());
+    QCOMPARE(LabelText(mainWindow(), "IokzLabel"), kDefaultsLine);
 
     // The program goes on.
     messages.Clear();
     TypeInto(Field("LengthLine1Edit"), "0");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     QVERIFY(messages.entries.empty());
     QVERIFY(MenuItem("ResultMenu")->isEnabled());
 }
 
 void MainWindowTest::resultMenuOpensResults()
 {
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     bool shown = false;
     WhenModalOpens([&shown](QWidget* modal) {
-        shown = modal == resultsWindow;
+        shown = modal == resultsWindow();
         QCOMPARE(LabelText(modal, "IokzrezLabel"), kDefaultsLine);
     });
-    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow(), "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("ResultMenu")).center());
     QVERIFY(shown);
-    QVERIFY(!resultsWindow->isVisible());
+    QVERIFY(!resultsWindow()->isVisible());
 }
 
 void MainWindowTest::helpKey_data()
@@ -448,7 +450,7 @@ void MainWindowTest::helpKey()
 
 void MainWindowTest::helpMenu()
 {
-    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow(), "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("HelpMenu")).center());
     QCOMPARE(LastHelpRequest().file, QStringLiteral("help 2.1.hlp"));
     QCOMPARE(LastHelpRequest().context, 1);
@@ -490,7 +492,7 @@ void MainWindowTest::hints()
 {
     QFETCH(QString, name);
     QFETCH(QString, hint);
-    QStatusBar* bar = mainWindow->statusBar();
+    QStatusBar* bar = mainWindow()->statusBar();
     bar->showMessage(QStringLiteral("before"));
     QWidget* widget = Field(name);
     // The pointer reaches the innermost widget: the edit inside a drop-down field.
@@ -502,7 +504,7 @@ void MainWindowTest::hints()
 
 void MainWindowTest::hintFollowsPointerBack()
 {
-    QStatusBar* bar = mainWindow->statusBar();
+    QStatusBar* bar = mainWindow()->statusBar();
     QWidget* edit = EditOf(Field("RArcEdit"));
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(edit, &enter);
@@ -516,7 +518,7 @@ void MainWindowTest::hintFollowsPointerBack()
     QCOMPARE(bar->currentMessage(), QString());
     // Out of the window altogether.
     QApplication::sendEvent(Field("StartButton"), &enter);
-    QApplication::sendEvent(mainWindow, &leave);
+    QApplication::sendEvent(mainWindow(), &leave);
     QCOMPARE(bar->currentMessage(), QString());
 }
 
@@ -524,13 +526,13 @@ void MainWindowTest::hintFollowsMouseMoves()
 {
     // Real pointer moves, through the window system: the hints come from Qt's own Enter and
     // Leave events.
-    QStatusBar* bar = mainWindow->statusBar();
+    QStatusBar* bar = mainWindow()->statusBar();
     auto moveOnto = [](QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); };
     moveOnto(Field("RArcEdit"));
     QCOMPARE(bar->currentMessage(), QStringLiteral("Введите переходное сопротивление контактов в диапазоне 0..40 мОм"));
     moveOnto(Field("FnLine2ComboBox"));
     QCOMPARE(bar->currentMessage(), QStringLiteral("Выберите сечение нулевой жилы из списка стандартных значений"));
-    QTest::mouseMove(mainWindow->centralWidget(), QPoint(745, 5));  // bare client area
+    QTest::mouseMove(mainWindow()->centralWidget(), QPoint(745, 5));  // bare client area
     QCOMPARE(bar->currentMessage(), QString());
     moveOnto(bar);
     QCOMPARE(bar->currentMessage(), QStringLiteral("Строка помощи"));
@@ -538,8 +540,10 @@ void MainWindowTest::hintFollowsMouseMoves()
 
 void MainWindowTest::noPopupTips()
 {
-    for (QWidget* widget : mainWindow->findChildren<QWidget*>()) {
-        if (widget == mainWindow->statusBar())
+    for (QWidget* widget : mainWindow()->findChildren<QWidget*>()) {
+        if (widget->window() != mainWindow())
+            continue;  // a window of its own
+        if (widget == mainWindow()->statusBar())
             QCOMPARE(widget->toolTip(), QStringLiteral("Строка помощи"));
         else
             QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
@@ -560,12 +564,12 @@ void MainWindowTest::exitClosesAtOnce()
 {
     // Another window stays open (the help viewer); closing the main window still ends the
     // event loop, with no question asked.
-    QMenuBar* bar = Child<QMenuBar>(mainWindow, "MainMenu");
+    QMenuBar* bar = Child<QMenuBar>(mainWindow(), "MainMenu");
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(MenuItem("HelpMenu")).center());
-    QTimer::singleShot(0, mainWindow, [] { Click(mainWindow, "BitBtn1"); });
+    QTimer::singleShot(0, mainWindow(), [] { Click(mainWindow(), "BitBtn1"); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!mainWindow->isVisible());
+    QVERIFY(!mainWindow()->isVisible());
     QVERIFY(messages.entries.empty());
 }
 

@@ -16,11 +16,12 @@
 #include "Launch.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "report/ReportFile.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
 // The filled rows of the grid, cells joined with "|".
 QStringList FilledRows()
 {
-    QAbstractItemModel* model = reportWindow->ReportStringGrid->model();
+    QAbstractItemModel* model = reportWindow()->ReportStringGrid->model();
     QStringList rows;
     for (int r = 0; r < model->rowCount(); ++r) {
         QStringList cells;
@@ -63,25 +64,26 @@ struct Seen {
     int rowCount = 0;
 };
 
-// Watches for the report window being shown; then queues a look, which runs after the load that
-// was queued before the window's loop started, and closes the window.
+// Watches for the report window being shown (it is made only when first needed, so the whole
+// application is watched); then queues a look, which runs after the load that was queued
+// before the window's loop started, and closes the window.
 class ReportWatcher : public QObject {
 public:
-    explicit ReportWatcher(Seen& seen) : seen_(seen) { reportWindow->installEventFilter(this); }
-    ~ReportWatcher() override { reportWindow->removeEventFilter(this); }
+    explicit ReportWatcher(Seen& seen) : seen_(seen) { qApp->installEventFilter(this); }
+    ~ReportWatcher() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == reportWindow && event->type() == QEvent::Show) {
+        if (watched->objectName() == QLatin1String("ReportForm") && event->type() == QEvent::Show) {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    seen_.reportModal = QApplication::activeModalWidget() == reportWindow;
+                    seen_.reportModal = QApplication::activeModalWidget() == reportWindow();
                     seen_.rows = FilledRows();
-                    seen_.rowCount = reportWindow->ReportStringGrid->model()->rowCount();
+                    seen_.rowCount = reportWindow()->ReportStringGrid->model()->rowCount();
                     seen_.done = true;
-                    reportWindow->accept();
+                    reportWindow()->accept();
                 },
                 Qt::QueuedConnection);
         }
@@ -112,13 +114,15 @@ class OpenAtStartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
+    // A fresh program for each file, as the executable starts: the report window is made for
+    // the file.
+    void init()
     {
         CreateWindows();
         SetMessages(&messages_);
         SetReportFileDialog(FileDialogRole::Open, &open_);
     }
-    void cleanupTestCase()
+    void cleanup()
     {
         SetReportFileDialog(FileDialogRole::Open, nullptr);
         SetMessages(nullptr);
@@ -165,7 +169,6 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(int, rowCount);
 
-        ApplyReportFile(reportWindow->Model(), {});
         messages_.Clear();
         messages_.answers.assign(answers.begin(), answers.end());
         open_.names.clear();
@@ -175,8 +178,9 @@ private slots:
 
         Seen seen;
         ReportWatcher watcher(seen);
-        OpenReportAtStart(file);
+        OpenReportAtStart(*mainWindow(), file);
         QVERIFY(!seen.done);  // nothing happens before the event loop runs
+        QVERIFY(!mainWindow()->findChild<ReportWindow*>());
         QTRY_VERIFY(seen.done);
 
         QVERIFY(seen.reportModal);
@@ -187,7 +191,7 @@ private slots:
         QCOMPARE(open_.shown, dialogShown);
         QCOMPARE(seen.rows, rows);
         QCOMPARE(seen.rowCount, rowCount);
-        QVERIFY(!reportWindow->isVisible());
+        QVERIFY(!reportWindow()->isVisible());
     }
 
 private:

@@ -20,7 +20,7 @@
 #include "platform/Help.h"
 #include "platform/Locale.h"
 #include "platform/PictureDialogs.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ReachPlot.h"
 #include "ReachWindow.h"
 #include "WindowDriver.h"
@@ -37,7 +37,7 @@ const QString kNoMargin = QStringLiteral("Запас по длине: ---");
 
 QMenuBar* MenuBar()
 {
-    return Child<QMenuBar>(mainWindow, "MainMenu");
+    return Child<QMenuBar>(mainWindow(), "MainMenu");
 }
 
 QAction* MenuItem(const QString& name)
@@ -51,9 +51,9 @@ QAction* MenuItem(const QString& name)
 // Segment `row` (1..6) in use with the given sections and length; the others keep "0".
 void SetSegment(int row, const QString& phase, const QString& neutral, const QString& length)
 {
-    TypeInto(Child(mainWindow, QStringLiteral("FfLine%1ComboBox").arg(row)), phase);
-    TypeInto(Child(mainWindow, QStringLiteral("FnLine%1ComboBox").arg(row)), neutral);
-    TypeInto(Child(mainWindow, QStringLiteral("LengthLine%1Edit").arg(row)), length);
+    TypeInto(Child(mainWindow(), QStringLiteral("FfLine%1ComboBox").arg(row)), phase);
+    TypeInto(Child(mainWindow(), QStringLiteral("FnLine%1ComboBox").arg(row)), neutral);
+    TypeInto(Child(mainWindow(), QStringLiteral("LengthLine%1Edit").arg(row)), length);
 }
 
 // The device dialog answered as a user would: the breaker's rated current typed, then "Да";
@@ -68,13 +68,13 @@ void SetBreaker(const QString& rated)
         TypeInto(Child(dialog, "TokAVnomComboBox"), rated);
         Click(dialog, "OKDDBitBtn");
     });
-    Click(Child(mainWindow, "DDGroupBox"), "DDButton");
+    Click(Child(mainWindow(), "DDGroupBox"), "DDButton");
 }
 
 ReachWindow* OpenReach()
 {
     MenuItem("AnalysisMenu")->trigger();
-    auto* window = mainWindow->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+    auto* window = mainWindow()->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
     if (!window)
         qFatal("the reach window did not open");
     return window;
@@ -135,10 +135,10 @@ void ReachWindowTest::init()
 {
     messages = RecordingMessages{};
     SetMessages(&messages);
-    StartProgram();
+    StartWindows();
     SetCurrentNumberFormat(NumberFormat{".", ","});
-    mainWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+    mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
 }
 
 void ReachWindowTest::cleanup()
@@ -162,7 +162,7 @@ void ReachWindowTest::menuItemPlaceAndHint()
     QCOMPARE(item->statusTip(), kHint);
     // Hovering the item puts its hint in the main window's status bar.
     item->showStatusText(MenuBar());
-    QCOMPARE(mainWindow->statusBar()->currentMessage(), kHint);
+    QCOMPARE(mainWindow()->statusBar()->currentMessage(), kHint);
 }
 
 void ReachWindowTest::menuItemFollowsResults()
@@ -172,8 +172,8 @@ void ReachWindowTest::menuItemFollowsResults()
     QVERIFY(!analysis->isEnabled());
 
     auto calculateWithLength = [&](const QString& length) {
-        TypeInto(Child(mainWindow, "LengthLine1Edit"), length);
-        Click(mainWindow, "StartButton");
+        TypeInto(Child(mainWindow(), "LengthLine1Edit"), length);
+        Click(mainWindow(), "StartButton");
         QCOMPARE(analysis->isEnabled(), results->isEnabled());
     };
     calculateWithLength("10");
@@ -205,8 +205,8 @@ void ReachWindowTest::segmentChoice()
     for (const int row : rows)
         SetSegment(row, "16", "16", "25");
     // A segment's length without a section does not put it in use.
-    TypeInto(Child(mainWindow, "LengthLine2Edit"), "40");
-    Click(mainWindow, "StartButton");
+    TypeInto(Child(mainWindow(), "LengthLine2Edit"), "40");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Предельная длина линии"));
@@ -260,7 +260,7 @@ void ReachWindowTest::texts()
     SetSegment(1, "120", "70", "150");
     if (!rated.isEmpty())
         SetBreaker(rated);
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
 
     QCOMPARE(LabelText(window, "ReachLabel"), reach);
@@ -284,25 +284,25 @@ void ReachWindowTest::followsCalculationsAndDevice()
 {
     SetSegment(1, "120", "70", "150");
     SetBreaker("16");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
     QCOMPARE(LabelText(window, "MarginLabel"), QStringLiteral("Запас по длине: 1,595.46 м"));
 
     // A new calculation while the window is open.
-    TypeInto(Child(mainWindow, "LengthLine1Edit"), "1000");
-    Click(mainWindow, "StartButton");
+    TypeInto(Child(mainWindow(), "LengthLine1Edit"), "1000");
+    Click(mainWindow(), "StartButton");
     QCOMPARE(LabelText(window, "LengthLabel"), QStringLiteral("Длина участка в расчете: 1000 м"));
     QCOMPARE(LabelText(window, "MarginLabel"), QStringLiteral("Запас по длине: 745.46 м"));
 
     // A failed calculation leaves the last successful one on show.
-    TypeInto(Child(mainWindow, "LengthLine1Edit"), "x");
-    Click(mainWindow, "StartButton");
+    TypeInto(Child(mainWindow(), "LengthLine1Edit"), "x");
+    Click(mainWindow(), "StartButton");
     QCOMPARE(LabelText(window, "LengthLabel"), QStringLiteral("Длина участка в расчете: 1000 м"));
     QCOMPARE(LabelText(window, "MarginLabel"), QStringLiteral("Запас по длине: 745.46 м"));
 
     // The device dialog's "Сброс": no trip current any more.
     WhenModalOpens([](QWidget* dialog) { Click(dialog, "BitBtn3"); });
-    Click(Child(mainWindow, "DDGroupBox"), "DDButton");
+    Click(Child(mainWindow(), "DDGroupBox"), "DDButton");
     QCOMPARE(LabelText(window, "ReachLabel"), kNoDevice);
     QCOMPARE(LabelText(window, "LengthLabel"), QStringLiteral("Длина участка в расчете: 1000 м"));
 }
@@ -310,7 +310,7 @@ void ReachWindowTest::followsCalculationsAndDevice()
 void ReachWindowTest::helpKey()
 {
     SetSegment(1, "16", "16", "25");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
     QApplication::setActiveWindow(window);
     QTRY_COMPARE(QApplication::activeWindow(), window);
@@ -333,7 +333,7 @@ void ReachWindowTest::savePlot()
     QFETCH(bool, png);
     SetSegment(1, "120", "70", "150");
     SetBreaker("16");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
 
     QTemporaryDir folder;
@@ -373,7 +373,7 @@ void ReachWindowTest::savePlot()
 void ReachWindowTest::saveFailureEndsInErrorBox()
 {
     SetSegment(1, "120", "70", "150");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
     NamedDialog dialog;
     dialog.name = QStringLiteral("/nonexistent-folder/plot.png");
@@ -388,7 +388,7 @@ void ReachWindowTest::copyPutsPictureOnClipboard()
 {
     QApplication::clipboard()->clear();
     SetSegment(1, "120", "70", "150");
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
     Click(window, "CopyButton");
     const QImage image = QApplication::clipboard()->image();
@@ -447,7 +447,7 @@ void ReachWindowTest::plotAndMargin()
         SetCurrentNumberFormat(NumberFormat{",", "\u00A0"});
     SetSegment(1, phase, neutral, length);
     SetBreaker(rated);
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
 
     auto* plot = Child<ReachPlot>(window, "ReachPlot");
@@ -489,7 +489,7 @@ void ReachWindowTest::pictureStandsAlone()
     SetSegment(1, "120", "70", "150");
     if (!rated.isEmpty())
         SetBreaker(rated);
-    Click(mainWindow, "StartButton");
+    Click(mainWindow(), "StartButton");
     ReachWindow* window = OpenReach();
     const QString segmentLine = QStringLiteral("Предельная длина линии: Линия 1, длина в расчете 150 м");
 

@@ -15,10 +15,11 @@
 #include "export/ExcelServer.h"
 #include "export/SpreadsheetExport.h"
 #include "platform/Dialogs.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 class ReportExportTest : public QObject {
     Q_OBJECT
@@ -35,7 +36,7 @@ private slots:
         SetMessages(&messages_);
         ReportRow row;
         row.Cells = {"К-1", "12.11", "41.02", "0.00", "0.00", "40", "52.11", "41.02", "66.32", "3483", "---", "---"};
-        reportWindow->Model().EditTable().SetRow(0, row);
+        reportWindow()->model().EditTable().SetRow(0, row);
     }
     void cleanupTestCase()
     {
@@ -74,9 +75,9 @@ private slots:
         QDir().mkpath(cache_.path());
         ExcelApp = Variant();
         messages_.Clear();
-        const ReportTable before = reportWindow->Model().Table();
+        const ReportTable before = reportWindow()->model().Table();
 
-        QTest::mouseClick(reportWindow->ToExcelButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->ToExcelButton, Qt::LeftButton);
 
         if (kind < 0) {
             QVERIFY(messages_.entries.empty());
@@ -85,7 +86,7 @@ private slots:
             QCOMPARE(int(messages_.entries[0].kind), kind);
             QCOMPARE(QString::fromStdString(messages_.entries[0].text), text);
         }
-        QVERIFY(reportWindow->Model().Table() == before);
+        QVERIFY(reportWindow()->model().Table() == before);
         const QDir folder(cache_.path() + "/zomir/workbooks");
         QCOMPARE(int(folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()), workbooks);
     }

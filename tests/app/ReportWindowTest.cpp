@@ -31,11 +31,12 @@
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ReportGridDelegate.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 namespace {
 
@@ -58,7 +59,7 @@ public:
 
 QString GridText(int col, int row)
 {
-    QAbstractItemModel* model = reportWindow->ReportStringGrid->model();
+    QAbstractItemModel* model = reportWindow()->ReportStringGrid->model();
     return model->data(model->index(row, col)).toString();
 }
 
@@ -96,80 +97,82 @@ private slots:
 
     void windowsLookAsDesigned()
     {
-        QCOMPARE(reportWindow->windowTitle(), QStringLiteral("Отчет"));
-        QCOMPARE(reportWindow->size(), QSize(669, 421));
-        QCOMPARE(reportWindow->ReportStringGrid->geometry(), QRect(0, 40, 633, 270));
-        QVERIFY(reportWindow->CloseReportBitBtn->isDefault());
-        QCOMPARE(reportWindow->ReportStringGrid->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(Hint(reportWindow->ToExcelButton),
+        QCOMPARE(reportWindow()->windowTitle(), QStringLiteral("Отчет"));
+        QCOMPARE(reportWindow()->size(), QSize(669, 421));
+        QCOMPARE(reportWindow()->ReportStringGrid->geometry(), QRect(0, 40, 633, 270));
+        QVERIFY(reportWindow()->CloseReportBitBtn->isDefault());
+        QCOMPARE(reportWindow()->ReportStringGrid->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(Hint(reportWindow()->ToExcelButton),
                  QStringLiteral("Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)"));
-        QCOMPARE(pointNameDialog->size(), QSize(334, 136));
-        QVERIFY(!pointNameDialog->OKButton->isDefault() && !pointNameDialog->OKButton->autoDefault());
-        QCOMPARE(HelpFile(reportWindow), QStringLiteral("help 2.0.hlp"));
-        QCOMPARE(ResolveHelpContext(reportWindow->DeleteReportButton), 35);
-        QCOMPARE(ResolveHelpContext(pointNameDialog->NumberEdit), 35);
-        QCOMPARE(deleteAllDialog->size(), QSize(294, 114));
-        QCOMPARE(deleteAllDialog->CancelBitBtn->text(), QStringLiteral("Cancel"));
-        QVERIFY(deleteAllDialog->OKBitBtn->isDefault());
+        QCOMPARE(pointNameDialog()->size(), QSize(334, 136));
+        QVERIFY(!pointNameDialog()->OKButton->isDefault() && !pointNameDialog()->OKButton->autoDefault());
+        QCOMPARE(HelpFile(reportWindow()), QStringLiteral("help 2.0.hlp"));
+        QCOMPARE(ResolveHelpContext(reportWindow()->DeleteReportButton), 35);
+        QCOMPARE(ResolveHelpContext(pointNameDialog()->NumberEdit), 35);
+        QCOMPARE(deleteAllDialog()->size(), QSize(294, 114));
+        QCOMPARE(deleteAllDialog()->CancelBitBtn->text(), QStringLiteral("Cancel"));
+        QVERIFY(deleteAllDialog()->OKBitBtn->isDefault());
 
         // Fourteen rows fill the grid exactly: no scroll bar until a fifteenth.
-        reportWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
-        QTableView* grid = reportWindow->ReportStringGrid;
+        reportWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow()));
+        QTableView* grid = reportWindow()->ReportStringGrid;
         QCOMPARE(grid->rowAt(grid->viewport()->height() - 1), 13);
         QVERIFY(!grid->verticalScrollBar()->isVisible());
-        reportWindow->Model().SetRowCount(15);
+        reportWindow()->model().SetRowCount(15);
         QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
-        reportWindow->Model().SetRowCount(14);
-        reportWindow->hide();
+        reportWindow()->model().SetRowCount(14);
+        reportWindow()->hide();
     }
 
     void calculationAddedUnderK1()
     {
-        QCOMPARE(Calculate(zomir::test::DefaultInput(), Calc(), messages_), CalcOutcome::CalcOk);
-        pointNameDialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(pointNameDialog));
-        QCOMPARE(QApplication::focusWidget(), pointNameDialog->NumberEdit);
-        pointNameDialog->NumberEdit->setText(QStringLiteral("К-1"));
-        // Neither button is the default: Enter in the field presses nothing.
-        QTest::keyClick(pointNameDialog->NumberEdit, Qt::Key_Return);
-        QVERIFY(pointNameDialog->isVisible());
-        QCOMPARE(GridText(0, 0), QString());
-        QTest::mouseClick(pointNameDialog->OKButton, Qt::LeftButton);
+        // "Расчет" with the main window's initial texts, the default circuit.
+        mainWindow()->calculate();
         QVERIFY(messages_.entries.empty());
-        QVERIFY(!pointNameDialog->isVisible());
+        pointNameDialog()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pointNameDialog()));
+        QCOMPARE(QApplication::focusWidget(), pointNameDialog()->NumberEdit);
+        pointNameDialog()->NumberEdit->setText(QStringLiteral("К-1"));
+        // Neither button is the default: Enter in the field presses nothing.
+        QTest::keyClick(pointNameDialog()->NumberEdit, Qt::Key_Return);
+        QVERIFY(pointNameDialog()->isVisible());
+        QCOMPARE(GridText(0, 0), QString());
+        QTest::mouseClick(pointNameDialog()->OKButton, Qt::LeftButton);
+        QVERIFY(messages_.entries.empty());
+        QVERIFY(!pointNameDialog()->isVisible());
         QCOMPARE(GridRow(0), QStringList({"К-1", "12.11", "41.02", "0.00", "0.00", "40", "52.11", "41.02", "66.32",
                                           "3483", "---", "---"}));
 
         // Reopened, the dialog still shows "К-1"; "Да" at once (Enter on the focused button)
         // is a duplicate and it stays open.
-        pointNameDialog->show();
-        QCOMPARE(pointNameDialog->NumberEdit->text(), QStringLiteral("К-1"));
-        pointNameDialog->OKButton->setFocus();
-        QTest::keyClick(pointNameDialog->OKButton, Qt::Key_Return);
+        pointNameDialog()->show();
+        QCOMPARE(pointNameDialog()->NumberEdit->text(), QStringLiteral("К-1"));
+        pointNameDialog()->OKButton->setFocus();
+        QTest::keyClick(pointNameDialog()->OKButton, Qt::Key_Return);
         QCOMPARE(messages_.Messages(), std::vector<std::string>{"Такое название уже есть. Введите другое."});
-        QVERIFY(pointNameDialog->isVisible());
-        QTest::keyClick(pointNameDialog, Qt::Key_Escape);
-        QVERIFY(!pointNameDialog->isVisible());
+        QVERIFY(pointNameDialog()->isVisible());
+        QTest::keyClick(pointNameDialog(), Qt::Key_Escape);
+        QVERIFY(!pointNameDialog()->isVisible());
         QCOMPARE(GridText(0, 1), QString());
     }
 
     void gridEventsReachSelection()
     {
-        ReportModel& model = reportWindow->Model();
+        ReportModel& model = reportWindow()->model();
         model.EditTable().SetCell(0, 1, QStringLiteral("К-2").toStdString());
         model.EditTable().SetCell(0, 2, QStringLiteral("К-3").toStdString());
         model.TableChanged();
-        reportWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
-        QTableView* grid = reportWindow->ReportStringGrid;
+        reportWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow()));
+        QTableView* grid = reportWindow()->ReportStringGrid;
         QWidget* viewport = grid->viewport();
         const QPoint row2 = grid->visualRect(grid->model()->index(2, 3)).center();
 
         QTest::mouseClick(viewport, Qt::LeftButton, {}, row2);
         QCOMPARE(model.SelectedRow, 2);
         QCOMPARE(model.SelectedCol, 3);
-        QTest::mouseClick(reportWindow->UpSpeedButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->UpSpeedButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
         QCOMPARE(grid->currentIndex().row(), 1);
         QCOMPARE(model.SelectedRow, 1);
@@ -185,15 +188,15 @@ private slots:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() + 30, -20));
         QCOMPARE(model.SelectedRow, -1);
         QCOMPARE(model.SelectedCol, -1);
-        QTest::mouseClick(reportWindow->DeleteReportButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->DeleteReportButton, Qt::LeftButton);
         QCOMPARE(messages_.Messages(), std::vector<std::string>{"Укажите строку, которую необходимо удалить."});
         QCOMPARE(GridText(0, 2), QStringLiteral("К-2"));
 
         QTest::mouseClick(viewport, Qt::LeftButton, {}, row2);
-        QTest::mouseClick(reportWindow->DeleteReportButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->DeleteReportButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 2), QString());
         QCOMPARE(GridText(0, 1), QStringLiteral("К-3"));
-        reportWindow->hide();
+        reportWindow()->hide();
     }
 
     // A cell shows its whole text as a tool tip only when the text does not fit the cell.
@@ -209,12 +212,12 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, tip);
-        ReportModel& model = reportWindow->Model();
+        ReportModel& model = reportWindow()->model();
         model.EditTable().SetCell(8, 12, text.toStdString());
         model.TableChanged();
-        reportWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
-        QTableView* grid = reportWindow->ReportStringGrid;
+        reportWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow()));
+        QTableView* grid = reportWindow()->ReportStringGrid;
         const QRect cell = grid->visualRect(grid->model()->index(12, 8));
         QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(grid->viewport(), &help);
@@ -228,7 +231,7 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
         model.EditTable().ClearRow(12);
         model.TableChanged();
-        reportWindow->hide();
+        reportWindow()->hide();
     }
 
     // Dragging the edge between two columns in the band of headings widens the column; the
@@ -236,21 +239,21 @@ private slots:
     // edge fits the column to its widest text.
     void columnWidenedByDraggingItsEdge()
     {
-        reportWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
-        QTableView* grid = reportWindow->ReportStringGrid;
-        QHeaderView* sizer = reportWindow->ColumnSizer;
+        reportWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow()));
+        QTableView* grid = reportWindow()->ReportStringGrid;
+        QHeaderView* sizer = reportWindow()->ColumnSizer;
         QVERIFY(sizer->isVisible());
         QCOMPARE(grid->columnWidth(0), 51);
         auto heading = [](const char* text) {
-            for (QLabel* label : reportWindow->findChildren<QLabel*>())
+            for (QLabel* label : reportWindow()->findChildren<QLabel*>())
                 if (label->text() == QString::fromUtf8(text))
                     return label;
             qFatal("no heading %s", text);
         };
         QLabel* column2Name = heading("Xт/3");
         const int column2NameX = column2Name->x();
-        QCOMPARE(column2Name->mapTo(reportWindow, QPoint()).x(), 119);
+        QCOMPARE(column2Name->mapTo(reportWindow(), QPoint()).x(), 119);
 
         // Press on the edge after column 0, drag 40 pixels to the right, release.
         QWidget* band = sizer->viewport();
@@ -278,7 +281,7 @@ private slots:
         QCOMPARE(column2Name->x(), column2NameX + 40 - 25);
         grid->horizontalScrollBar()->setValue(0);
 
-        ReportModel& model = reportWindow->Model();
+        ReportModel& model = reportWindow()->model();
         model.EditTable().SetCell(3, 12, "123,456.80");
         model.TableChanged();
         QCOMPARE(grid->columnWidth(0), 91);
@@ -298,16 +301,16 @@ private slots:
         QCOMPARE(column2Name->x(), column2NameX);
         model.EditTable().ClearRow(12);
         model.TableChanged();
-        reportWindow->hide();
+        reportWindow()->hide();
     }
 
     void hintsShowInStatusBar()
     {
-        reportWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(reportWindow));
-        QTest::mouseMove(reportWindow->DeleteAllButton);
-        QTRY_COMPARE(reportWindow->StatusBar1->currentMessage(), QStringLiteral("Удаление всех строк"));
-        reportWindow->hide();
+        reportWindow()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(reportWindow()));
+        QTest::mouseMove(reportWindow()->DeleteAllButton);
+        QTRY_COMPARE(reportWindow()->StatusBar1->currentMessage(), QStringLiteral("Удаление всех строк"));
+        reportWindow()->hide();
     }
 
     void savedClearedAndLoadedAgain()
@@ -318,23 +321,23 @@ private slots:
         const std::string file = QDir(dir_.path()).filePath(QStringLiteral("отчет.okz")).toStdString();
 
         save_.names = {file};
-        QTest::mouseClick(reportWindow->WriteFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->WriteFileButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
         std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         QVERIFY(bytes.starts_with("|\xCA-1|12.11|41.02|"));
 
         // Delete-all: Esc changes nothing, "Да" empties the grid.
-        QTimer::singleShot(0, deleteAllDialog, [] { QTest::keyClick(deleteAllDialog, Qt::Key_Escape); });
-        QTest::mouseClick(reportWindow->DeleteAllButton, Qt::LeftButton);
+        QTimer::singleShot(0, deleteAllDialog(), [] { QTest::keyClick(deleteAllDialog(), Qt::Key_Escape); });
+        QTest::mouseClick(reportWindow()->DeleteAllButton, Qt::LeftButton);
         QCOMPARE(GridRow(0), before0);
-        QTimer::singleShot(0, deleteAllDialog, [] { QTest::keyClick(deleteAllDialog, Qt::Key_Return); });
-        QTest::mouseClick(reportWindow->DeleteAllButton, Qt::LeftButton);
+        QTimer::singleShot(0, deleteAllDialog(), [] { QTest::keyClick(deleteAllDialog(), Qt::Key_Return); });
+        QTest::mouseClick(reportWindow()->DeleteAllButton, Qt::LeftButton);
         QCOMPARE(GridText(0, 0), QString());
-        QCOMPARE(reportWindow->ReportStringGrid->model()->rowCount(), 14);
+        QCOMPARE(reportWindow()->ReportStringGrid->model()->rowCount(), 14);
 
         open_.names = {file};
-        QTest::mouseClick(reportWindow->LoadFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->LoadFileButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
         QCOMPARE(GridRow(0), before0);
         QCOMPARE(GridRow(1), before1);
@@ -342,12 +345,12 @@ private slots:
         // Saving over it asks first; a missing file to load shows the platform's error.
         save_.names = {file, ""};
         messages_.answers = {false};
-        QTest::mouseClick(reportWindow->WriteFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->WriteFileButton, Qt::LeftButton);
         QCOMPARE(messages_.entries.size(), std::size_t{1});
         QCOMPARE(messages_.entries[0].text, std::string("Такой файл уже существует. Переписать файл?"));
         messages_.Clear();
         open_.names = {QDir(dir_.path()).filePath(QStringLiteral("нет.okz")).toStdString()};
-        QTest::mouseClick(reportWindow->LoadFileButton, Qt::LeftButton);
+        QTest::mouseClick(reportWindow()->LoadFileButton, Qt::LeftButton);
         QCOMPARE(messages_.entries.size(), std::size_t{1});
         QCOMPARE(messages_.entries[0].kind, RecordingMessages::Kind::Error);
         QCOMPARE(messages_.entries[0].text, std::string("File not found"));

@@ -12,7 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ResultsWindow.h"
 #include "WindowDriver.h"
 
@@ -25,19 +25,19 @@ namespace {
 
 QTabWidget* Pages()
 {
-    return Child<QTabWidget>(resultsWindow, "PageControl1");
+    return Child<QTabWidget>(resultsWindow(), "PageControl1");
 }
 
 void OpenResults(std::function<void(QWidget*)> inside)
 {
     WhenModalOpens(inside);
-    resultsWindow->exec();
+    resultsWindow()->exec();
 }
 
 // Every label shows its whole text: none is cut by its own width or by its parent.
 void CheckNothingClipped()
 {
-    for (QLabel* label : resultsWindow->findChildren<QLabel*>()) {
+    for (QLabel* label : resultsWindow()->findChildren<QLabel*>()) {
         const QString what = label->objectName().isEmpty() ? label->text() : label->objectName();
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
                  qPrintable(what));
@@ -72,7 +72,7 @@ void ResultsWindowTest::init()
 {
     messages.Clear();
     SetMessages(&messages);
-    StartProgram();
+    StartWindows();
     SetCurrentNumberFormat(NumberFormat{".", ","});
 }
 
@@ -109,8 +109,8 @@ void ResultsWindowTest::initialTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QCOMPARE(LabelText(resultsWindow, name), text);
-    QCOMPARE(resultsWindow->windowTitle(), QStringLiteral("Результаты расчета"));
+    QCOMPARE(LabelText(resultsWindow(), name), text);
+    QCOMPARE(resultsWindow()->windowTitle(), QStringLiteral("Результаты расчета"));
     QCOMPARE(Pages()->currentIndex(), 0);
     QCOMPARE(Pages()->count(), 3);
     QCOMPARE(Pages()->tabText(0), QStringLiteral("Трансформатор"));
@@ -152,46 +152,46 @@ void ResultsWindowTest::calculationLabels()
     QFETCH(QStringList, expected);
     SetCurrentNumberFormat(format);
 
-    TypeInto(Child(mainWindow, "TransPowerComboBox"), " 630");
-    TypeInto(Child(mainWindow, "FfLine1ComboBox"), "2.5");
-    TypeInto(Child(mainWindow, "FnLine1ComboBox"), "2.5");
-    TypeInto(Child(mainWindow, "LengthLine1Edit"), "100");
-    TypeInto(Child(mainWindow, "RArcEdit"), "12.5");
-    Click(mainWindow, "StartButton");
+    TypeInto(Child(mainWindow(), "TransPowerComboBox"), " 630");
+    TypeInto(Child(mainWindow(), "FfLine1ComboBox"), "2.5");
+    TypeInto(Child(mainWindow(), "FnLine1ComboBox"), "2.5");
+    TypeInto(Child(mainWindow(), "LengthLine1Edit"), "100");
+    TypeInto(Child(mainWindow(), "RArcEdit"), "12.5");
+    Click(mainWindow(), "StartButton");
     QVERIFY(messages.entries.empty());
 
     // The power as typed, blank included; the arc rounded half away from zero.
-    QCOMPARE(LabelText(resultsWindow, "StLabel"), QStringLiteral("Sном= 630 кВ*А"));
-    QCOMPARE(LabelText(resultsWindow, "WindKindLabel"), QStringLiteral("Y/Y-0"));
-    QCOMPARE(LabelText(resultsWindow, "RotherLabel"), QStringLiteral("Rпр=13 мОм"));
-    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), QStringLiteral("Ток однофазного короткого замыкания равен 91 А"));
-    QCOMPARE(LabelText(resultsWindow, "IokzrezLabel"), LabelText(mainWindow, "IokzLabel"));
+    QCOMPARE(LabelText(resultsWindow(), "StLabel"), QStringLiteral("Sном= 630 кВ*А"));
+    QCOMPARE(LabelText(resultsWindow(), "WindKindLabel"), QStringLiteral("Y/Y-0"));
+    QCOMPARE(LabelText(resultsWindow(), "RotherLabel"), QStringLiteral("Rпр=13 мОм"));
+    QCOMPARE(LabelText(resultsWindow(), "IokzrezLabel"), QStringLiteral("Ток однофазного короткого замыкания равен 91 А"));
+    QCOMPARE(LabelText(resultsWindow(), "IokzrezLabel"), LabelText(mainWindow(), "IokzLabel"));
     for (const QString& pair : expected) {
         const QString name = pair.section('=', 0, 0);
-        QCOMPARE(LabelText(resultsWindow, name), pair.section('=', 1));
+        QCOMPARE(LabelText(resultsWindow(), name), pair.section('=', 1));
     }
 }
 
 void ResultsWindowTest::deviceLabelsOnlyThroughSetters()
 {
-    resultsWindow->SetTypeDD(QStringLiteral("Автоматический выключатель"));
-    resultsWindow->SetToknom(QStringLiteral("Iном=16 А"));
-    resultsWindow->SetKZ(QStringLiteral("Кз=1.1"));
-    resultsWindow->SetTokSR(QStringLiteral("Iср=176 А"));
-    resultsWindow->SetTimeSR(QStringLiteral("Тср < 0,4 с"));
-    resultsWindow->SetStatusDD(QStringLiteral("Срабатывание за нормативное время"));
+    resultsWindow()->setTypeDD(QStringLiteral("Автоматический выключатель"));
+    resultsWindow()->setToknom(QStringLiteral("Iном=16 А"));
+    resultsWindow()->setKZ(QStringLiteral("Кз=1.1"));
+    resultsWindow()->setTokSR(QStringLiteral("Iср=176 А"));
+    resultsWindow()->setTimeSR(QStringLiteral("Тср < 0,4 с"));
+    resultsWindow()->setStatusDD(QStringLiteral("Срабатывание за нормативное время"));
 
     CalcRecord record;
     record.Rt = 1;
     record.Iokz = 100;
-    resultsWindow->ShowCalculation(record, "25", "T/Y-0", QStringLiteral("line"), NumberFormat{});
-    QCOMPARE(LabelText(resultsWindow, "RtLabel"), QStringLiteral("Rт=1 мОм"));
-    QCOMPARE(LabelText(resultsWindow, "TypeDDLabel"), QStringLiteral("Автоматический выключатель"));
-    QCOMPARE(LabelText(resultsWindow, "ToknomLabel"), QStringLiteral("Iном=16 А"));
-    QCOMPARE(LabelText(resultsWindow, "KZLabel"), QStringLiteral("Кз=1.1"));
-    QCOMPARE(LabelText(resultsWindow, "TokSRLabel"), QStringLiteral("Iср=176 А"));
-    QCOMPARE(LabelText(resultsWindow, "TimeSRLabel"), QStringLiteral("Тср < 0,4 с"));
-    QCOMPARE(LabelText(resultsWindow, "StatusDDLabel"), QStringLiteral("Срабатывание за нормативное время"));
+    resultsWindow()->showCalculation(record, "25", "T/Y-0", QStringLiteral("line"), NumberFormat{});
+    QCOMPARE(LabelText(resultsWindow(), "RtLabel"), QStringLiteral("Rт=1 мОм"));
+    QCOMPARE(LabelText(resultsWindow(), "TypeDDLabel"), QStringLiteral("Автоматический выключатель"));
+    QCOMPARE(LabelText(resultsWindow(), "ToknomLabel"), QStringLiteral("Iном=16 А"));
+    QCOMPARE(LabelText(resultsWindow(), "KZLabel"), QStringLiteral("Кз=1.1"));
+    QCOMPARE(LabelText(resultsWindow(), "TokSRLabel"), QStringLiteral("Iср=176 А"));
+    QCOMPARE(LabelText(resultsWindow(), "TimeSRLabel"), QStringLiteral("Тср < 0,4 с"));
+    QCOMPARE(LabelText(resultsWindow(), "StatusDDLabel"), QStringLiteral("Срабатывание за нормативное время"));
 }
 
 void ResultsWindowTest::longestTextsFit()
@@ -209,14 +209,14 @@ void ResultsWindowTest::longestTextsFit()
     record.RLineSum = record.XLineSum = record.ZLineSum = 12345678.9;
     record.Rother = 40;
     record.Rsum = record.Xsum = record.Zsum = 7654321.5;
-    resultsWindow->ShowCalculation(record, "2500", "Y/Z-0", QStringLiteral("Ток однофазного короткого замыкания равен 1234567 А"),
+    resultsWindow()->showCalculation(record, "2500", "Y/Z-0", QStringLiteral("Ток однофазного короткого замыкания равен 1234567 А"),
                                 NumberFormat{",", "\xC2\xA0"});
-    resultsWindow->SetTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
-    resultsWindow->SetToknom(QStringLiteral("Iном=1250 А"));
-    resultsWindow->SetKZ(QStringLiteral("Kз=1.15"));
-    resultsWindow->SetTokSR(QStringLiteral("Iср=25300 А"));
-    resultsWindow->SetTimeSR(QStringLiteral("Тср > 0,4 с"));
-    resultsWindow->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+    resultsWindow()->setTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
+    resultsWindow()->setToknom(QStringLiteral("Iном=1250 А"));
+    resultsWindow()->setKZ(QStringLiteral("Kз=1.15"));
+    resultsWindow()->setTokSR(QStringLiteral("Iср=25300 А"));
+    resultsWindow()->setTimeSR(QStringLiteral("Тср > 0,4 с"));
+    resultsWindow()->setStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
     CheckNothingClipped();
 }
 
@@ -229,15 +229,15 @@ void ResultsWindowTest::reopenKeepsPage()
         QCOMPARE(Pages()->currentIndex(), 2);
         Click(modal, "CloseButton");
     });
-    QVERIFY(!resultsWindow->isVisible());
+    QVERIFY(!resultsWindow()->isVisible());
     OpenResults([](QWidget*) { QCOMPARE(Pages()->currentIndex(), 2); });
 }
 
 void ResultsWindowTest::closeButton()
 {
-    QCOMPARE(resultsWindow->size(), QSize(474, 452));
-    QCOMPARE(resultsWindow->minimumSize(), resultsWindow->maximumSize());
-    auto* close = Child<QPushButton>(resultsWindow, "CloseButton");
+    QCOMPARE(resultsWindow()->size(), QSize(474, 452));
+    QCOMPARE(resultsWindow()->minimumSize(), resultsWindow()->maximumSize());
+    auto* close = Child<QPushButton>(resultsWindow(), "CloseButton");
     QCOMPARE(close->text(), QStringLiteral("Закрыть"));
     QVERIFY(close->isDefault());
     bool focused = false;

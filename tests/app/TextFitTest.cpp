@@ -27,12 +27,13 @@
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
-#include "Program.h"
+#include "ProgramWindows.h"
 #include "ReportGridDelegate.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
 
 using namespace zomir;
+using namespace zomir::test;
 
 namespace {
 
@@ -265,35 +266,35 @@ private slots:
         QTest::addColumn<QString>("exception");
         Rows rows;
 
-        for (QWidget* window : std::initializer_list<QWidget*>{mainWindow, resultsWindow, deviceDialog, pointNameDialog,
-                                                               reportWindow, deleteAllDialog, aboutDialog})
+        for (QWidget* window : std::initializer_list<QWidget*>{mainWindow(), resultsWindow(), deviceDialog(), pointNameDialog(),
+                                                               reportWindow(), deleteAllDialog(), aboutDialog()})
             rows.AddWindow(window, QStringLiteral("first"));
 
         // "Расчет" on a small transformer and a long thin line fills the main and the results
         // window with values above 10 000; the device's texts are set to their longest.
         for (const auto& [name, text] : {std::pair{"TransPowerComboBox", "25"}, std::pair{"FfLine1ComboBox", "2.5"},
                                          std::pair{"FnLine1ComboBox", "2.5"}, std::pair{"LengthLine1Edit", "900"}}) {
-            QWidget* field = mainWindow->findChild<QWidget*>(QLatin1String(name));
+            QWidget* field = mainWindow()->findChild<QWidget*>(QLatin1String(name));
             if (auto* box = qobject_cast<QComboBox*>(field))
                 box->setEditText(QString::fromUtf8(text));
             else
                 qobject_cast<QLineEdit*>(field)->setText(QString::fromUtf8(text));
         }
-        mainWindow->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+        mainWindow()->findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
         if (!messages_.entries.empty() || Calc().Rsum < 10000)
             qFatal("the long line did not give values above 10 000");
-        resultsWindow->SetTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
-        resultsWindow->SetToknom(QStringLiteral("Iном=1000 А"));
-        resultsWindow->SetKZ(QStringLiteral("Kз=1.25"));
-        resultsWindow->SetTokSR(QStringLiteral("Iср=12500 А"));
-        resultsWindow->SetTimeSR(QStringLiteral("Тср > 0,4 с"));
-        resultsWindow->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
-        mainWindow->SetStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+        resultsWindow()->setTypeDD(QStringLiteral("Плавкий предохранитель (ППН)"));
+        resultsWindow()->setToknom(QStringLiteral("Iном=1000 А"));
+        resultsWindow()->setKZ(QStringLiteral("Kз=1.25"));
+        resultsWindow()->setTokSR(QStringLiteral("Iср=12500 А"));
+        resultsWindow()->setTimeSR(QStringLiteral("Тср > 0,4 с"));
+        resultsWindow()->setStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
+        mainWindow()->setStatusDD(QStringLiteral("Выполните расчет тока однофазного короткого замыкания"));
         for (int page = 0; page < 3; ++page) {
-            resultsWindow->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
-            rows.AddWindow(resultsWindow, QStringLiteral("calculated page %1").arg(page + 1));
+            resultsWindow()->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(page);
+            rows.AddWindow(resultsWindow(), QStringLiteral("calculated page %1").arg(page + 1));
         }
-        rows.AddWindow(mainWindow, QStringLiteral("calculated"));
+        rows.AddWindow(mainWindow(), QStringLiteral("calculated"));
 
         // The grid's usual texts, each in its column: names of eight characters, values of
         // 10 000 and more with either regional setting, both trip times.
@@ -315,25 +316,25 @@ private slots:
             {11, "trip time above 0.4 s", "Тср > 0,4 с"},
             {7, "value of ten million", "1.234568E07"},
         };
-        ReportModel& report = reportWindow->Model();
+        ReportModel& report = reportWindow()->model();
         for (int row = 0; row < int(std::size(gridTexts)); ++row)
             report.EditTable().SetCell(gridTexts[row].column, row, gridTexts[row].text);
         report.TableChanged();
-        reportWindow->show();
-        if (!QTest::qWaitForWindowExposed(reportWindow))
+        reportWindow()->show();
+        if (!QTest::qWaitForWindowExposed(reportWindow()))
             qFatal("the report window did not show");
-        QTableView* grid = reportWindow->ReportStringGrid;
+        QTableView* grid = reportWindow()->ReportStringGrid;
         const bool stringGrid = qobject_cast<ReportGridDelegate*>(grid->itemDelegate()) != nullptr;
         for (int row = 0; row < int(std::size(gridTexts)); ++row) {
             const GridText& cell = gridTexts[row];
             const QString text = QString::fromUtf8(cell.text);
             const QRect place = grid->visualRect(grid->model()->index(row, cell.column));
             // A grid that draws its cells otherwise (with wide margins and "…") gets no row.
-            const int available = stringGrid ? ReportGridDelegate::TextRect(place).width() : 0;
+            const int available = stringGrid ? ReportGridDelegate::textRect(place).width() : 0;
             rows.Add(QStringLiteral("report grid, %1 \"%2\"").arg(QString::fromUtf8(cell.what), text), text,
                      grid->font(), {QFontMetrics(grid->font()).horizontalAdvance(text), available});
         }
-        reportWindow->hide();
+        reportWindow()->hide();
     }
 
     void textsFit()

@@ -35,7 +35,7 @@ QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const ch
     return dialog;
 }
 
-QFileDialog* PlatformFileDialog::Dialog()
+QFileDialog* PlatformFileDialog::dialog()
 {
     if (!dialog_)
         dialog_ = MakeReportFileDialog(parent_, role_, objectName_);
@@ -55,7 +55,7 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
 
 bool PlatformFileDialog::Execute(std::string& fileName)
 {
-    return RunFileDialog(Dialog(), fileName);
+    return RunFileDialog(dialog(), fileName);
 }
 
 FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog)

@@ -30,7 +30,7 @@ public:
     PlatformFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
         : parent_(parent), role_(role), objectName_(objectName) {}
     bool Execute(std::string& fileName) override;
-    QFileDialog* Dialog();
+    QFileDialog* dialog();
 
 private:
     QWidget* parent_;

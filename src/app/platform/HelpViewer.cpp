@@ -117,7 +117,7 @@ HelpViewer::HelpViewer(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(HelpBrowser);
 
-    connect(ContentsButton, &QPushButton::clicked, this, &HelpViewer::ShowContents);
+    connect(ContentsButton, &QPushButton::clicked, this, &HelpViewer::showContents);
     connect(BackButton, &QPushButton::clicked, HelpBrowser, &QTextBrowser::backward);
     connect(ForwardButton, &QPushButton::clicked, HelpBrowser, &QTextBrowser::forward);
     connect(HelpBrowser, &QTextBrowser::sourceChanged, this, [this] { showingMissing_ = false; });
@@ -127,7 +127,7 @@ HelpViewer::HelpViewer(QWidget* parent)
     resize(640, 560);
 }
 
-void HelpViewer::ShowTopic(const QString& file, int context)
+void HelpViewer::showTopic(const QString& file, int context)
 {
     if (HelpTopicExists(file, context)) {
         showingMissing_ = false;
@@ -140,13 +140,13 @@ void HelpViewer::ShowTopic(const QString& file, int context)
                              .arg(MissingTopicText(file, context).toHtmlEscaped(), PageUrl(kContentsPage).toString()));
 }
 
-void HelpViewer::ShowContents()
+void HelpViewer::showContents()
 {
     showingMissing_ = false;
     HelpBrowser->setSource(PageUrl(kContentsPage));
 }
 
-QString HelpViewer::CurrentPage() const
+QString HelpViewer::currentPage() const
 {
     const QUrl source = HelpBrowser->source();
     if (showingMissing_ || source.isEmpty())
@@ -154,7 +154,7 @@ QString HelpViewer::CurrentPage() const
     return QStringLiteral(":") + source.path();
 }
 
-QString HelpViewer::Text() const
+QString HelpViewer::text() const
 {
     return HelpBrowser->toPlainText();
 }
@@ -177,7 +177,7 @@ void ShowHelpViewer(const QString& file, int context)
     } else {
         MoveViewerUnder(owner);
     }
-    viewer->ShowTopic(file, context);
+    viewer->showTopic(file, context);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -16,12 +16,12 @@ public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
     // Shows the page of the topic, or a page that says that the topic or the file is missing.
-    void ShowTopic(const QString& file, int context);
-    void ShowContents();
+    void showTopic(const QString& file, int context);
+    void showContents();
 
     // The page shown: its resource address, empty for a "not found" text.
-    QString CurrentPage() const;
-    QString Text() const;  // the shown page as plain text
+    QString currentPage() const;
+    QString text() const;  // the shown page as plain text
 
 private:
     QTextBrowser* HelpBrowser = nullptr;
