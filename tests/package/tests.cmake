@@ -18,6 +18,12 @@ add_dependencies(package_ProcessTest zomir_report_probe zomir)
 add_test(NAME app_ProcessTest COMMAND package_ProcessTest)
 set_tests_properties(app_ProcessTest PROPERTIES LABELS app ENVIRONMENT "ZOMIR_BINARY=$<TARGET_FILE:zomir>")
 
+# A package is made from the program as it ships: the sanitizer configuration (which has
+# already run the executable through ProcessTest above) makes none.
+if(ZOMIR_SANITIZE)
+  return()
+endif()
+
 # One test builds the package; the others read it.
 set(ZOMIR_PACKAGE_OUT ${CMAKE_BINARY_DIR}/tests/package-out)
 set(ZOMIR_PACKAGE_SH bash ${ZOMIR_PACKAGE_TESTS}/package.sh)
