@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   python3 python3-openpyxl fonts-liberation xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
-  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file
+  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian
 )
 
 install_missing() {
