@@ -32,7 +32,7 @@ add_test(NAME package_contents COMMAND ${ZOMIR_PACKAGE_SH} contents ${ZOMIR_PACK
 add_test(NAME package_control COMMAND ${ZOMIR_PACKAGE_SH} control ${ZOMIR_PACKAGE_OUT} ${PROJECT_VERSION})
 add_test(NAME package_installed_program
   COMMAND ${ZOMIR_PACKAGE_SH} installed ${ZOMIR_PACKAGE_OUT} $<TARGET_FILE:package_ProcessTest>)
-set_tests_properties(package_build PROPERTIES LABELS package FIXTURES_SETUP zomir_deb)
 add_test(NAME package_lintian COMMAND ${ZOMIR_PACKAGE_SH} lintian ${ZOMIR_PACKAGE_OUT})
+set_tests_properties(package_build PROPERTIES LABELS package FIXTURES_SETUP zomir_deb)
 set_tests_properties(package_contents package_control package_installed_program package_lintian
   PROPERTIES LABELS package FIXTURES_REQUIRED zomir_deb)
