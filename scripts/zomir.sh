@@ -19,7 +19,7 @@ test_packages=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
-  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file
+  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian
 )
 
 install_missing() {
@@ -40,9 +40,10 @@ configure_main() {
 }
 
 build_sanitized() {
-  # The core, its tests and the fuzz targets under AddressSanitizer and UBSan (clang).
+  # The whole program, its tests and the fuzz targets under AddressSanitizer and UBSan (clang);
+  # the package and the desktop files are checked in the main build only.
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DZOMIR_CORE_ONLY=ON -DZOMIR_SANITIZE=ON -DZOMIR_FUZZ=ON -DZOMIR_BENCH=OFF
+    -DZOMIR_CORE_ONLY=OFF -DZOMIR_SANITIZE=ON -DZOMIR_FUZZ=ON -DZOMIR_BENCH=OFF
   cmake --build build-asan -j "$jobs"
 }
 
@@ -60,8 +61,9 @@ case "$mode" in
     cmake --build build -j "$jobs"
     (cd build && ctest --output-on-failure -j "$jobs")
     build_sanitized
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-       ctest --output-on-failure -j "$jobs")
+    # Any report fails its test: UBSan stops at the first one, ASan and LeakSanitizer always do.
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
   *)
     echo "usage: $0 run|test" >&2

@@ -324,6 +324,13 @@ INSTANTIATE_TEST_SUITE_P(Values, FormatGroupedTest,
         GroupedCase{-12000000, 2, "-1.2E07", "-1,2E07", "-1.2E07"},
         GroupedCase{DBL_MAX, 2, "1.797693E308", "1,797693E308", "1.797693E308"},
         GroupedCase{-DBL_MAX, 0, "-1.797693E308", "-1,797693E308", "-1.797693E308"},
+        // Decimals beyond two pad the exponent as well, up to the fifteen the writer allows;
+        // more are written as fifteen.
+        GroupedCase{12345678, 9, "1.234568E000000007", "1,234568E000000007", "1.234568E000000007"},
+        GroupedCase{-DBL_MAX, 15, "-1.797693E000000000000308", "-1,797693E000000000000308", "-1.797693E000000000000308"},
+        GroupedCase{12345678, 40, "1.234568E000000000000007", "1,234568E000000000000007", "1.234568E000000000000007"},
+        GroupedCase{1234.5, 40, "1,234.500000000000000", "1" NB "234,500000000000000", "1234.500000000000000"},
+        GroupedCase{1234.5, -3, "1,235", "1" NB "235", "1235"},
         GroupedCase{std::numeric_limits<double>::denorm_min(), 2, "0.00", "0,00", "0.00"},
         GroupedCase{-std::numeric_limits<double>::denorm_min(), 0, "0", "0", "0"}));
 

@@ -1,5 +1,11 @@
 # Desktop integration: the freedesktop.org files in data/ pass their validators, the icons
 # match their drawings, and an installed copy makes okz files open with Zomir.
+# They check data files and an install, not the program's code: the sanitizer configuration
+# leaves them to the main build.
+if(ZOMIR_SANITIZE)
+  return()
+endif()
+
 set(ZOMIR_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 set(ZOMIR_DESKTOP_TESTS ${CMAKE_CURRENT_LIST_DIR})
 

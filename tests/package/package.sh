@@ -5,6 +5,8 @@
 #   package.sh control   OUT_DIR VERSION            the control fields
 #   package.sh installed OUT_DIR PROCESS_TEST       unpacks it (dpkg -x) into a scratch root and
 #                                                   runs PROCESS_TEST on its usr/bin/zomir
+#   package.sh lintian   OUT_DIR                    Debian's checker finds no error or warning,
+#                                                   and the executable has a stack protector
 set -euo pipefail
 command=$1
 shift
@@ -45,6 +47,10 @@ case "$command" in
       ./usr/share/mime/packages/zomir.xml
       "./usr/share/icons/hicolor/scalable/apps/$app.svg"
       ./usr/share/icons/hicolor/scalable/mimetypes/application-x-zomir-report.svg
+      ./usr/share/doc/zomir/copyright
+      ./usr/share/doc/zomir/changelog.gz
+      ./usr/share/man/man1/zomir.1.gz
+      ./usr/share/man/ru/man1/zomir.1.gz
     )
     for size in 16 24 32 48 64 128 256; do
       expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$app.png"
@@ -92,8 +98,23 @@ case "$command" in
     ZOMIR_BINARY=$root/usr/bin/zomir "$process_test" || fail "the installed zomir"
     ;;
 
+  lintian)
+    out=$1
+    deb=$(package_in "$out")
+    # Every error or warning fails; the info tags are shown too, for whoever reads the log.
+    # An override, should one be needed, goes into the package with its reason beside it.
+    lintian --fail-on error,warning --display-info "$deb" || fail "lintian finds errors or warnings"
+    # lintian checks relro, bind-now and the fortified calls, but no longer the stack
+    # protector: the stripped executable still calls its failure handler by name.
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    dpkg -x "$deb" "$root"
+    symbols=$(LC_ALL=C readelf --wide --dyn-syms "$root/usr/bin/zomir")
+    grep -qw __stack_chk_fail <<<"$symbols" || fail "usr/bin/zomir has no stack protector"
+    ;;
+
   *)
-    echo "usage: $0 build|contents|control|installed ..." >&2
+    echo "usage: $0 build|contents|control|installed|lintian ..." >&2
     exit 2
     ;;
 esac

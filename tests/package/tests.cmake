@@ -18,6 +18,12 @@ add_dependencies(package_ProcessTest zomir_report_probe zomir)
 add_test(NAME app_ProcessTest COMMAND package_ProcessTest)
 set_tests_properties(app_ProcessTest PROPERTIES LABELS app ENVIRONMENT "ZOMIR_BINARY=$<TARGET_FILE:zomir>")
 
+# A package is made from the program as it ships: the sanitizer configuration (which has
+# already run the executable through ProcessTest above) makes none.
+if(ZOMIR_SANITIZE)
+  return()
+endif()
+
 # One test builds the package; the others read it.
 set(ZOMIR_PACKAGE_OUT ${CMAKE_BINARY_DIR}/tests/package-out)
 set(ZOMIR_PACKAGE_SH bash ${ZOMIR_PACKAGE_TESTS}/package.sh)
@@ -26,6 +32,7 @@ add_test(NAME package_contents COMMAND ${ZOMIR_PACKAGE_SH} contents ${ZOMIR_PACK
 add_test(NAME package_control COMMAND ${ZOMIR_PACKAGE_SH} control ${ZOMIR_PACKAGE_OUT} ${PROJECT_VERSION})
 add_test(NAME package_installed_program
   COMMAND ${ZOMIR_PACKAGE_SH} installed ${ZOMIR_PACKAGE_OUT} $<TARGET_FILE:package_ProcessTest>)
+add_test(NAME package_lintian COMMAND ${ZOMIR_PACKAGE_SH} lintian ${ZOMIR_PACKAGE_OUT})
 set_tests_properties(package_build PROPERTIES LABELS package FIXTURES_SETUP zomir_deb)
-set_tests_properties(package_contents package_control package_installed_program
+set_tests_properties(package_contents package_control package_installed_program package_lintian
   PROPERTIES LABELS package FIXTURES_REQUIRED zomir_deb)

@@ -157,6 +157,10 @@ void PutSignAndInteger(Writer& w, const Decimal& d, const std::string& group)
     }
 }
 
+// FormatGrouped writes at most this many decimals; it also pads the exponent of its
+// scientific texts to that many digits, so the exponent buffer below holds this many.
+constexpr int kMaxDecimals = 15;
+
 int ExponentDigits(int e)
 {
     int n = 1;
@@ -170,7 +174,7 @@ int ExponentDigits(int e)
 std::string Scientific(const Decimal& d, const NumberFormat& format, int minExponentDigits)
 {
     const int e = d.exponent - 1;
-    const int expDigits = std::max(ExponentDigits(e), minExponentDigits);
+    const int expDigits = std::max(ExponentDigits(e), std::min(minExponentDigits, kMaxDecimals));
     std::size_t len = (d.negative ? 1 : 0) + 1 + 1 + (e < 0 ? 1 : 0) + static_cast<std::size_t>(expDigits);
     if (d.count > 1)
         len += format.DecimalSeparator.size() + static_cast<std::size_t>(d.count - 1);
@@ -186,7 +190,9 @@ std::string Scientific(const Decimal& d, const NumberFormat& format, int minExpo
     w.Put('E');
     if (e < 0)
         w.Put('-');
-    char exp[8];
+    // A double's decimal exponent has at most three digits; the rest is the padding.
+    static_assert(kMaxDecimals >= 3);
+    char exp[kMaxDecimals];
     int magnitude = std::abs(e);
     for (int i = expDigits - 1; i >= 0; --i) {
         exp[i] = static_cast<char>('0' + magnitude % 10);
@@ -415,7 +421,7 @@ std::string FormatGeneral(double value, const NumberFormat& format)
 std::string FormatGrouped(double value, int decimals, const NumberFormat& format)
 {
     RequireFinite(value);
-    decimals = std::clamp(decimals, 0, 15);
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
     if (value == 0.0)
         return GroupedZero(decimals, format);
     Decimal d = Expand(value);

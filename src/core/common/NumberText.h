@@ -44,8 +44,8 @@ int64_t RoundToInt(double value);
 // rounded value has between -3 (0.0001) and 15 digits before the point, else "1.5E-5" style.
 std::string FormatGeneral(double value, const NumberFormat& format = NumberFormat{});
 
-// Grouped fixed-point text with exactly `decimals` (2 or 0) decimals, rounded to at most 7
-// significant digits; no "-" when it rounds to zero. When the rounded value has more than
+// Grouped fixed-point text with exactly `decimals` decimals (the program uses 2 or 0; taken
+// as 0..15), rounded to at most 7 significant digits; no "-" when it rounds to zero. When the rounded value has more than
 // seven digits before the point (9999999.5 with 0 decimals rounds to 10000000), the text is
 // scientific with 7 significant digits and an exponent of at least `decimals` digits
 // ("1.234568E07").
