@@ -2,8 +2,11 @@
 #include "Look.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
@@ -35,11 +38,36 @@ void AddSubstitutes()
     Q_UNUSED(done);
 }
 
+// Stands in for QComboBox's own completer while an edit is handed to a field (see
+// SetPlainLineEdit); it never completes anything.
+QCompleter* StandInCompleter()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(qApp);
+    return completer;
+}
+
+// The field whose drop-down list MakeFieldList is making.
+const QWidget* listBeingMade = nullptr;
+
 // Fusion's drop-down button is 19 pixels wide; a classic one is narrower, which leaves the
 // edit part of a narrow field the width its longest text needs.
 class FieldStyle : public QProxyStyle {
 public:
     FieldStyle() { setParent(qApp); }  // lives as long as the application's own style
+
+    // While a field's list is made, the field is taken as not editable (see MakeFieldList).
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (box == nullptr || widget == nullptr || widget != listBeingMade)
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        QStyleOptionComboBox notEditable(*box);
+        notEditable.editable = false;
+        return QProxyStyle::styleHint(hint, &notEditable, widget, returnData);
+    }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override
@@ -133,6 +161,25 @@ QStyle* NarrowButtonFieldStyle()
     if (!style)
         style = new FieldStyle;
     return style;
+}
+
+QAbstractItemView* MakeFieldList(QComboBox* box)
+{
+    listBeingMade = box;
+    QAbstractItemView* list = box->view();
+    listBeingMade = nullptr;
+    return list;
+}
+
+void SetPlainLineEdit(QComboBox* box)
+{
+    auto* edit = new QLineEdit(box);
+    // QComboBox::setLineEdit gives an edit without a completer one of its own, over the whole
+    // list (a proxy model and its connections), which the field would only throw away: the
+    // stand-in, cleared again at once, leaves it nothing to build.
+    edit->setCompleter(StandInCompleter());
+    box->setLineEdit(edit);
+    box->setCompleter(nullptr);
 }
 
 } // namespace zomir
