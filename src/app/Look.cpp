@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontInfo>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -36,6 +38,23 @@ void AddSubstitutes()
         return true;
     }();
     Q_UNUSED(done);
+}
+
+// The installed family that stands in for the family of `font`, looked up once for each family
+// and style. Qt looks again for a family that is not installed at each new size and writing
+// system of it, each time asking fontconfig for its whole list of stand-ins; a font asked for by
+// the installed family's own name is found at once. The family depends on the style (the
+// stand-ins differ for italics), not on the size.
+QString InstalledFamily(const QFont& font)
+{
+    static QHash<QString, QString> families;
+    const QString key = QStringLiteral("%1/%2/%3").arg(font.family()).arg(int(font.weight())).arg(int(font.style()));
+    const auto found = families.constFind(key);
+    if (found != families.constEnd())
+        return *found;
+    const QString family = QFontInfo(font).family();
+    families.insert(key, family);
+    return family;
 }
 
 // Stands in for QComboBox's own completer while an edit is handed to a field (see
@@ -92,6 +111,7 @@ QFont MakeFont(const FontSpec& fontSpec)
     QFont font(QString::fromLatin1(fontSpec.family), fontSpec.pointSize);
     font.setBold(fontSpec.bold);
     font.setItalic(fontSpec.italic);
+    font.setFamily(InstalledFamily(font));
     font.setUnderline(fontSpec.underline);
     return font;
 }
@@ -150,9 +170,8 @@ QFrame* MakeSeparator(QWidget* parent, int x, int y, int width)
 
 QFont WindowFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setFamilies(QStringList{QStringLiteral("MS Sans Serif")} + WindowFontSubstitutes());
-    return font;
+    // The stand-ins are the font substitutes of "MS Sans Serif" (AddSubstitutes).
+    return MakeFont(kWindowFont);
 }
 
 QStyle* NarrowButtonFieldStyle()

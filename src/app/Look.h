@@ -27,7 +27,8 @@ struct FontSpec {
     bool underline = false;
 };
 
-// A font asked for by family; fontconfig substitutes a family the system lacks.
+// A font asked for by family; fontconfig substitutes a family the system lacks. The family that
+// stands in is looked up once for each family and style, then asked for by its own name.
 QFont MakeFont(const FontSpec& fontSpec);
 
 inline const FontSpec kWindowFont{"MS Sans Serif", 8};
