@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace zomir {
 
@@ -42,9 +44,10 @@ void AddSubstitutes()
 
 // The installed family that stands in for the family of `font`, looked up once for each family
 // and style. Qt looks again for a family that is not installed at each new size and writing
-// system of it, each time asking fontconfig for its whole list of stand-ins; a font asked for by
-// the installed family's own name is found at once. The family depends on the style (the
-// stand-ins differ for italics), not on the size.
+// system of it, each time asking fontconfig for its whole list of stand-ins, even when the
+// family's own substitutes come first; a font asked for by the installed family's own name is
+// found at once. The family depends on the style (the stand-ins differ for italics), not on
+// the size.
 QString InstalledFamily(const QFont& font)
 {
     static QHash<QString, QString> families;
@@ -52,7 +55,16 @@ QString InstalledFamily(const QFont& font)
     const auto found = families.constFind(key);
     if (found != families.constEnd())
         return *found;
-    const QString family = QFontInfo(font).family();
+    // Listed once: each QFontDatabase::hasFamily lists them all again.
+    static const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [](const QString& name) { return installed.contains(name, Qt::CaseInsensitive); };
+    QString family = font.family();
+    if (!isInstalled(family)) {
+        // As Qt chooses: the first installed substitute, else the first of fontconfig's stand-ins.
+        const QStringList substitutes = QFont::substitutes(family);
+        const auto substitute = std::find_if(substitutes.begin(), substitutes.end(), isInstalled);
+        family = substitute != substitutes.end() ? *substitute : QFontInfo(font).family();
+    }
     families.insert(key, family);
     return family;
 }
