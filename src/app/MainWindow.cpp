@@ -112,9 +112,10 @@ public:
 protected:
     void changeEvent(QEvent* event) override
     {
-        // QComboBox answers a new style by making the list's view only to choose its item
-        // painter, which a view made later chooses by the style of then anyway. A new field has
-        // no list, no edit and no size worked out yet, so nothing else depends on the style.
+        // QComboBox answers a new style by making the list's view, only to set it up by the
+        // style; the list made on first opening (MakeFieldList) is set up by this same style.
+        // A new field has no list, no edit and no size worked out yet, so nothing else depends
+        // on the style.
         if (event->type() == QEvent::StyleChange && takingStyle_) {
             QWidget::changeEvent(event);
             return;
