@@ -31,6 +31,17 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zomir.example.org/")
 # Narrow) that stand in for them, so that every text fits the place laid out for it. Qt
 # finds its display (xcb, wayland) in qt6-qpa-plugins, which libqt6gui6 only recommends.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme, fonts-liberation, qt6-qpa-plugins")
+# The .xlsx library is loaded on the first export, not linked, so dpkg-shlibdeps does not see
+# it: the package that holds the library file of that SONAME is named here.
+get_filename_component(xlsxwriter_dir ${ZOMIR_XLSXWRITER_LIBRARY} DIRECTORY)
+get_filename_component(xlsxwriter_file ${xlsxwriter_dir}/${ZOMIR_XLSXWRITER_SONAME} REALPATH)
+execute_process(COMMAND dpkg-query --search ${xlsxwriter_file} OUTPUT_VARIABLE xlsxwriter_owner
+                RESULT_VARIABLE xlsxwriter_query ERROR_QUIET)
+if(xlsxwriter_query EQUAL 0 AND xlsxwriter_owner MATCHES "^([^:,]+)")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+else()
+  message(WARNING "No Debian package holds ${xlsxwriter_file}: the package will not depend on it")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 

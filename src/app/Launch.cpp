@@ -31,10 +31,15 @@ void Print(std::FILE* stream, const QString& text)
 
 QIcon ProgramIcon()
 {
-    RegisterIconResources();
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/zomir-%1.png").arg(size), QSize(size, size));
+    // Each size is a PNG decoded as it is added: read once for the application and the main
+    // window alike, and let go with the application object, as pixmaps must be.
+    static QIcon icon;
+    if (icon.isNull()) {
+        RegisterIconResources();
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/zomir-%1.png").arg(size), QSize(size, size));
+        qAddPostRoutine([] { icon = QIcon(); });
+    }
     return icon;
 }
 

@@ -2,12 +2,19 @@
 #include "Look.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace zomir {
 
@@ -35,11 +42,63 @@ void AddSubstitutes()
     Q_UNUSED(done);
 }
 
+// The installed family that stands in for the family of `font`, looked up once for each family
+// and style. Qt looks again for a family that is not installed at each new size and writing
+// system of it, each time asking fontconfig for its whole list of stand-ins, even when the
+// family's own substitutes come first; a font asked for by the installed family's own name is
+// found at once. The family depends on the style (the stand-ins differ for italics), not on
+// the size.
+QString InstalledFamily(const QFont& font)
+{
+    static QHash<QString, QString> families;
+    const QString key = QStringLiteral("%1/%2/%3").arg(font.family()).arg(int(font.weight())).arg(int(font.style()));
+    const auto found = families.constFind(key);
+    if (found != families.constEnd())
+        return *found;
+    // Listed once: each QFontDatabase::hasFamily lists them all again.
+    static const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [](const QString& name) { return installed.contains(name, Qt::CaseInsensitive); };
+    QString family = font.family();
+    if (!isInstalled(family)) {
+        // As Qt chooses: the first installed substitute, else the first of fontconfig's stand-ins.
+        const QStringList substitutes = QFont::substitutes(family);
+        const auto substitute = std::find_if(substitutes.begin(), substitutes.end(), isInstalled);
+        family = substitute != substitutes.end() ? *substitute : QFontInfo(font).family();
+    }
+    families.insert(key, family);
+    return family;
+}
+
+// Stands in for QComboBox's own completer while an edit is handed to a field (see
+// SetPlainLineEdit); it never completes anything.
+QCompleter* StandInCompleter()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(qApp);
+    return completer;
+}
+
+// The field whose drop-down list MakeFieldList is making.
+const QWidget* listBeingMade = nullptr;
+
 // Fusion's drop-down button is 19 pixels wide; a classic one is narrower, which leaves the
 // edit part of a narrow field the width its longest text needs.
 class FieldStyle : public QProxyStyle {
 public:
     FieldStyle() { setParent(qApp); }  // lives as long as the application's own style
+
+    // While a field's list is made, the field is taken as not editable (see MakeFieldList).
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (box == nullptr || widget == nullptr || widget != listBeingMade)
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        QStyleOptionComboBox notEditable(*box);
+        notEditable.editable = false;
+        return QProxyStyle::styleHint(hint, &notEditable, widget, returnData);
+    }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                          const QWidget* widget) const override
@@ -64,6 +123,7 @@ QFont MakeFont(const FontSpec& fontSpec)
     QFont font(QString::fromLatin1(fontSpec.family), fontSpec.pointSize);
     font.setBold(fontSpec.bold);
     font.setItalic(fontSpec.italic);
+    font.setFamily(InstalledFamily(font));
     font.setUnderline(fontSpec.underline);
     return font;
 }
@@ -122,9 +182,8 @@ QFrame* MakeSeparator(QWidget* parent, int x, int y, int width)
 
 QFont WindowFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setFamilies(QStringList{QStringLiteral("MS Sans Serif")} + WindowFontSubstitutes());
-    return font;
+    // The stand-ins are the font substitutes of "MS Sans Serif" (AddSubstitutes).
+    return MakeFont(kWindowFont);
 }
 
 QStyle* NarrowButtonFieldStyle()
@@ -133,6 +192,25 @@ QStyle* NarrowButtonFieldStyle()
     if (!style)
         style = new FieldStyle;
     return style;
+}
+
+QAbstractItemView* MakeFieldList(QComboBox* box)
+{
+    listBeingMade = box;
+    QAbstractItemView* list = box->view();
+    listBeingMade = nullptr;
+    return list;
+}
+
+void SetPlainLineEdit(QComboBox* box)
+{
+    auto* edit = new QLineEdit(box);
+    // QComboBox::setLineEdit gives an edit without a completer one of its own, over the whole
+    // list (a proxy model and its connections), which the field would only throw away: the
+    // stand-in, cleared again at once, leaves it nothing to build.
+    edit->setCompleter(StandInCompleter());
+    box->setLineEdit(edit);
+    box->setCompleter(nullptr);
 }
 
 } // namespace zomir

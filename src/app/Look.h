@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+class QAbstractItemView;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QStyle;
@@ -25,7 +27,8 @@ struct FontSpec {
     bool underline = false;
 };
 
-// A font asked for by family; fontconfig substitutes a family the system lacks.
+// A font asked for by family; fontconfig substitutes a family the system lacks. The family that
+// stands in is looked up once for each family and style, then asked for by its own name.
 QFont MakeFont(const FontSpec& fontSpec);
 
 inline const FontSpec kWindowFont{"MS Sans Serif", 8};
@@ -37,6 +40,15 @@ QFont WindowFont();
 // The application's style with a classic, narrower drop-down button, for drop-down fields
 // whose texts need the width (one shared instance).
 QStyle* NarrowButtonFieldStyle();
+
+// The drop-down list of a field of NarrowButtonFieldStyle, made on the first call as it was made
+// for a new field before the field became editable, and so as the fields' lists have always
+// looked: rows drawn as menu items, a menu's margins. QComboBox shapes a list by the style's
+// answers at the time it makes it, and asks for an editable field's list to be a plain one.
+QAbstractItemView* MakeFieldList(QComboBox* box);
+
+// Makes `box` editable with a plain edit of its own: the text stays as typed, with no completion.
+void SetPlainLineEdit(QComboBox* box);
 
 void SetTextColor(QWidget* widget, const QColor& color);
 

@@ -86,22 +86,44 @@ QString RowName(const char* prefix, int row, const char* kind)
     return QStringLiteral("%1%2%3").arg(QLatin1String(prefix)).arg(row).arg(QLatin1String(kind));
 }
 
-// A drop-down field whose list opens at least as wide as its longest item, so that no item is
-// cut short in a narrow field. The width is worked out when the list opens: the list's view
-// is made on first use, not for every field at start.
+// A drop-down field with the narrower drop-down button, whose list opens at least as wide as
+// its longest item, so that no item is cut short in a narrow field. The width is worked out
+// when the list opens: the list's view is made on first use, not for every field at start.
 class FieldComboBox : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit FieldComboBox(QWidget* parent) : QComboBox(parent)
+    {
+        takingStyle_ = true;
+        setStyle(NarrowButtonFieldStyle());
+        takingStyle_ = false;
+    }
 
     void showPopup() override
     {
-        QAbstractItemView* list = view();
+        QAbstractItemView* list = MakeFieldList(this);
         int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
         if (count() > maxVisibleItems())
             width += list->verticalScrollBar()->sizeHint().width();
         list->setMinimumWidth(width);
         QComboBox::showPopup();
     }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // QComboBox answers a new style by making the list's view, only to set it up by the
+        // style; the list made on first opening (MakeFieldList) is set up by this same style.
+        // A new field has no list, no edit and no size worked out yet, so nothing else depends
+        // on the style.
+        if (event->type() == QEvent::StyleChange && takingStyle_) {
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    bool takingStyle_ = false;
 };
 
 // An editable drop-down field that keeps the text the user typed: no completion, and Enter
@@ -112,10 +134,7 @@ QComboBox* MakeField(QWidget* parent, const QString& name, const QStringList& it
 {
     auto* box = new FieldComboBox(parent);
     box->setObjectName(name);
-    box->setStyle(NarrowButtonFieldStyle());
-    // An edit of our own is cheaper to set up than setEditable's (76 fields at start).
-    box->setLineEdit(new QLineEdit(box));
-    box->setCompleter(nullptr);
+    SetPlainLineEdit(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(items);
     // The initial text is one of the items: make it the current one, so that the arrow keys

@@ -15,9 +15,9 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include "export/WorkbookFolder.h"
+#include "export/XlsxLibrary.h"
 
 extern char** environ;
 
@@ -78,7 +78,7 @@ struct AppState {
 
 class FormatCache {
 public:
-    explicit FormatCache(lxw_workbook* book) : book_(book) {}
+    FormatCache(const XlsxLibrary& lxw, lxw_workbook* book) : lxw_(lxw), book_(book) {}
 
     lxw_format* Get(const Style& style)
     {
@@ -89,18 +89,19 @@ public:
         auto it = formats_.find(key);
         if (it != formats_.end())
             return it->second;
-        lxw_format* format = workbook_add_format(book_);
+        lxw_format* format = lxw_.workbook_add_format(book_);
         if (style.bold.value_or(false))
-            format_set_bold(format);
+            lxw_.format_set_bold(format);
         if (style.align.value_or(LXW_ALIGN_NONE) != LXW_ALIGN_NONE)
-            format_set_align(format, *style.align);
+            lxw_.format_set_align(format, *style.align);
         if (style.border.value_or(LXW_BORDER_NONE) != LXW_BORDER_NONE)
-            format_set_border(format, *style.border);
+            lxw_.format_set_border(format, *style.border);
         formats_.emplace(key, format);
         return format;
     }
 
 private:
+    const XlsxLibrary& lxw_;
     lxw_workbook* book_;
     std::map<std::tuple<bool, std::uint8_t, std::uint8_t>, lxw_format*> formats_;
 };
@@ -118,23 +119,23 @@ Style Resolve(const Style& cell, const Style* row, const Style* col)
     return s;
 }
 
-void Check(lxw_error error)
+void Check(const XlsxLibrary& lxw, lxw_error error)
 {
     if (error != LXW_NO_ERROR)
-        throw AutomationError(std::string("Cannot write the workbook: ") + lxw_strerror(error));
+        throw AutomationError(std::string("Cannot write the workbook: ") + lxw.lxw_strerror(error));
 }
 
-void WriteWorkbookBody(lxw_workbook* book, const SheetModel& sheet)
+void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetModel& sheet)
 {
-    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.name.c_str());
+    lxw_worksheet* ws = lxw.workbook_add_worksheet(book, sheet.name.c_str());
     if (ws == nullptr)
         throw AutomationError("Cannot write the workbook: invalid sheet name");
-    FormatCache formats(book);
+    FormatCache formats(lxw, book);
     for (const auto& [col, data] : sheet.cols)
-        Check(worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
+        Check(lxw, lxw.worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
                                    data.width.value_or(LXW_DEF_COL_WIDTH), formats.Get(data.style)));
     for (const auto& [row, style] : sheet.rows)
-        Check(worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, formats.Get(style)));
+        Check(lxw, lxw.worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, formats.Get(style)));
     for (const auto& [pos, cell] : sheet.cells) {
         const auto rowIt = sheet.rows.find(pos.first);
         const auto colIt = sheet.cols.find(pos.second);
@@ -146,20 +147,20 @@ void WriteWorkbookBody(lxw_workbook* book, const SheetModel& sheet)
         case Variant::Type::Text:
             if (cell.value.ToText().empty()) {
                 if (format != nullptr)
-                    Check(worksheet_write_blank(ws, r, c, format));
+                    Check(lxw, lxw.worksheet_write_blank(ws, r, c, format));
             } else {
-                Check(worksheet_write_string(ws, r, c, cell.value.ToText().c_str(), format));
+                Check(lxw, lxw.worksheet_write_string(ws, r, c, cell.value.ToText().c_str(), format));
             }
             break;
         case Variant::Type::Int:
-            Check(worksheet_write_number(ws, r, c, cell.value.ToInt(), format));
+            Check(lxw, lxw.worksheet_write_number(ws, r, c, cell.value.ToInt(), format));
             break;
         case Variant::Type::Bool:
-            Check(worksheet_write_boolean(ws, r, c, cell.value.ToBool() ? 1 : 0, format));
+            Check(lxw, lxw.worksheet_write_boolean(ws, r, c, cell.value.ToBool() ? 1 : 0, format));
             break;
         default:
             if (format != nullptr)
-                Check(worksheet_write_blank(ws, r, c, format));
+                Check(lxw, lxw.worksheet_write_blank(ws, r, c, format));
             break;
         }
     }
@@ -167,16 +168,17 @@ void WriteWorkbookBody(lxw_workbook* book, const SheetModel& sheet)
 
 void WriteWorkbook(const SheetModel& sheet, const std::string& path)
 {
-    lxw_workbook* book = workbook_new(path.c_str());
+    const XlsxLibrary& lxw = LoadXlsxLibrary();
+    lxw_workbook* book = lxw.workbook_new(path.c_str());
     if (book == nullptr)
         throw AutomationError("Cannot write the workbook: " + path);
     try {
-        WriteWorkbookBody(book, sheet);
+        WriteWorkbookBody(lxw, book, sheet);
     } catch (...) {
-        lxw_workbook_free(book);
+        lxw.lxw_workbook_free(book);
         throw;
     }
-    Check(workbook_close(book));
+    Check(lxw, lxw.workbook_close(book));
 }
 
 // ---- the object model ---------------------------------------------------------------
