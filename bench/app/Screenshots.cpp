@@ -19,6 +19,7 @@
 #include <map>
 
 #include "AboutDialog.h"
+#include "app/ProgramWindows.h"
 #include "calc/CalcRecord.h"
 #include "device/ProtectiveDevice.h"
 #include "common/MessageSink.h"
@@ -41,38 +42,7 @@
 namespace {
 
 using namespace zomir;
-
-// The main window, which owns every other window and makes it when it is first asked for.
-std::unique_ptr<MainWindow> program;
-
-MainWindow* mainWindow()
-{
-    return program.get();
-}
-ResultsWindow* resultsWindow()
-{
-    return &program->resultsWindow();
-}
-DeviceDialog* deviceDialog()
-{
-    return &program->deviceDialog();
-}
-PointNameDialog* pointNameDialog()
-{
-    return &program->pointNameDialog();
-}
-ReportWindow* reportWindow()
-{
-    return &program->reportWindow();
-}
-DeleteAllDialog* deleteAllDialog()
-{
-    return &reportWindow()->deleteAllDialog();
-}
-AboutDialog* aboutDialog()
-{
-    return &program->aboutDialog();
-}
+using namespace zomir::test;
 
 // A calculation with the initial texts, so that the windows show values.
 void CalculateDefaults()
@@ -96,6 +66,21 @@ QWidget* ResultPage(int page)
     return resultsWindow();
 }
 
+// "Да" of the device dialog with its defaults ("C", safety factor 1.1) but the rating `rated` A.
+void SetBreaker(const char* rated)
+{
+    deviceDialog()->findChild<QComboBox*>(QStringLiteral("TokAVnomComboBox"))->setEditText(QString::fromUtf8(rated));
+    deviceDialog()->confirmDevice();
+}
+
+// "Расчет", then the reach window from its menu item.
+QWidget* CalculatedReach()
+{
+    CalculateDefaults();
+    mainWindow()->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
+    return mainWindow()->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+}
+
 // The reach window over a cable of 150 m on line 1 and a second line of 30 m, with a breaker
 // of `rated` A "C" (none when empty), line 3 chosen.
 QWidget* Reach(const char* rated)
@@ -106,14 +91,9 @@ QWidget* Reach(const char* rated)
     SetFieldText("FfLine3ComboBox", "16");
     SetFieldText("FnLine3ComboBox", "16");
     SetFieldText("LengthLine3Edit", "30");
-    if (*rated) {
-        // "Да" of the device dialog with its defaults ("C", safety factor 1.1) but the rating.
-        deviceDialog()->findChild<QComboBox*>(QStringLiteral("TokAVnomComboBox"))->setEditText(QString::fromUtf8(rated));
-        deviceDialog()->confirmDevice();
-    }
-    CalculateDefaults();
-    mainWindow()->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
-    return mainWindow()->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+    if (*rated)
+        SetBreaker(rated);
+    return CalculatedReach();
 }
 
 // The reach window over one thin line of 2.5 mm2 and 900 m with a breaker of 16 A "C": the
@@ -123,12 +103,8 @@ QWidget* ReachLogAxis()
     SetFieldText("FfLine1ComboBox", "2.5");
     SetFieldText("FnLine1ComboBox", "2.5");
     SetFieldText("LengthLine1Edit", "900");
-    // "Да" of the device dialog with its defaults ("C", safety factor 1.1) but the rating.
-    deviceDialog()->findChild<QComboBox*>(QStringLiteral("TokAVnomComboBox"))->setEditText(QStringLiteral("16"));
-    deviceDialog()->confirmDevice();
-    CalculateDefaults();
-    mainWindow()->findChild<QAction*>(QStringLiteral("AnalysisMenu"))->trigger();
-    return mainWindow()->findChild<ReachWindow*>(QStringLiteral("ReachForm"));
+    SetBreaker("16");
+    return CalculatedReach();
 }
 
 // Window name -> what to show. Other windows join with a line of their own.
@@ -222,7 +198,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     RecordingMessages messages;  // a message box would cover the window
     SetMessages(&messages);
-    program = StartProgram();
+    StartWindows();
     QWidget* window = Windows().at(argv[1])();
     if (window != mainWindow())
         mainWindow()->hide();
@@ -237,6 +213,6 @@ int main(int argc, char* argv[])
     QTimer::singleShot(4000, &app, &QCoreApplication::quit);
     const int code = app.exec();
     SetMessages(nullptr);
-    program.reset();
+    DestroyWindows();
     return code;
 }

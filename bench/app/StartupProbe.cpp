@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Zomir's start-up as the program runs it (regional settings, the seven windows, the main
-// window shown), quitting as soon as the event loop is first idle; timed against
+// Zomir's start-up as the program runs it (regional settings, the main window made and shown;
+// the other windows are made when first opened), quitting as soon as the event loop is first idle; timed against
 // MinimalWindow by bench/startup.sh.
 #include <QApplication>
 #include <QTimer>
@@ -14,7 +14,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const auto window = zomir::StartProgram();
     // Start-up ends at the first idle; the process leaves there, without the teardown at exit
-    // (the seven windows, the file dialogs' threads), which is not part of starting.
+    // (the windows, the file dialogs' threads), which is not part of starting.
     QTimer::singleShot(0, &app, [] { std::_Exit(0); });
     return app.exec();
 }

@@ -89,7 +89,8 @@ private:
     // when the report took it.
     void addPoint(const QString& name);
 
-    // Declared before the windows that refer to it.
+    // The record of the last calculation and of the protective device; the windows that refer
+    // to it are deleted before it, in the destructor.
     CalcRecord record_;
 
     QComboBox* TransPowerComboBox = nullptr;

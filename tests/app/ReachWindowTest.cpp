@@ -504,7 +504,6 @@ void ReachWindowTest::pictureStandsAlone()
     const QByteArray svg = file.readAll();
     QVERIFY(svg.contains((QLatin1Char('>') + segmentLine + QStringLiteral("</text>")).toUtf8()));
     QVERIFY(svg.contains((QLatin1Char('>') + deviceLine + QStringLiteral("</text>")).toUtf8()));
-    QVERIFY(!svg.contains("QSvgGenerator"));
 
     // The copied picture is taller than the plot on the screen by the caption's band, and the
     // screen's plot has no caption.

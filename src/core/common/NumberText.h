@@ -45,10 +45,10 @@ int64_t RoundToInt(double value);
 std::string FormatGeneral(double value, const NumberFormat& format = NumberFormat{});
 
 // Grouped fixed-point text with exactly `decimals` decimals (the program uses 2 or 0; taken
-// as 0..15), rounded to at most 7 significant digits; no "-" when it rounds to zero. When the rounded value has more than
-// seven digits before the point (9999999.5 with 0 decimals rounds to 10000000), the text is
-// scientific with 7 significant digits and an exponent of at least `decimals` digits
-// ("1.234568E07").
+// as 0..15), rounded to at most 7 significant digits; no "-" when it rounds to zero. When the
+// rounded value has more than seven digits before the point (9999999.5 with 0 decimals rounds
+// to 10000000), the text is scientific with 7 significant digits and an exponent of at least
+// `decimals` digits ("1.234568E07").
 std::string FormatGrouped(double value, int decimals, const NumberFormat& format = NumberFormat{});
 
 } // namespace zomir
