@@ -38,7 +38,15 @@ get_filename_component(xlsxwriter_file ${xlsxwriter_dir}/${ZOMIR_XLSXWRITER_SONA
 execute_process(COMMAND dpkg-query --search ${xlsxwriter_file} OUTPUT_VARIABLE xlsxwriter_owner
                 RESULT_VARIABLE xlsxwriter_query ERROR_QUIET)
 if(xlsxwriter_query EQUAL 0 AND xlsxwriter_owner MATCHES "^([^:,]+)")
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+  # At least the version built against, as dpkg-shlibdeps would ask for a linked library.
+  set(xlsxwriter_package ${CMAKE_MATCH_1})
+  execute_process(COMMAND dpkg-query -W "-f=\${source:Upstream-Version}" ${xlsxwriter_package}
+                  OUTPUT_VARIABLE xlsxwriter_version ERROR_QUIET)
+  if(xlsxwriter_version)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${xlsxwriter_package} (>= ${xlsxwriter_version})")
+  else()
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${xlsxwriter_package}")
+  endif()
 else()
   message(WARNING "No Debian package holds ${xlsxwriter_file}: the package will not depend on it")
 endif()
