@@ -172,7 +172,7 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"export-error",
          [] {
              auto* box = new QMessageBox(QMessageBox::Critical, ProgramTitle(),
-                                         QString::fromStdString(ErrorBoxText(OpenerFailureText(4 << 8))),
+                                         QString::fromStdString(ErrorBoxText(OpenerFailureText({sys::ProgramEnd::Kind::Exited, 4}))),
                                          QMessageBox::Ok, reportWindow());
              box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
              return static_cast<QWidget*>(box);

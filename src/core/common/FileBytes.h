@@ -2,15 +2,17 @@
 // Whole files written at once (the report, pictures of plots). Failures raise InOutError with
 // the platform's text.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "system/System.h"
 
 namespace zomir {
 
 // Opens a new file by its full name for a save's temporary copy: a descriptor, or -1 with
-// errno set. Empty: open(2) with O_CREAT | O_EXCL and mode 0666 less the umask.
-using TemporaryFileOpener = std::function<int(const std::string& path)>;
+// errno set. Empty: the system's own (on POSIX open(2) with O_CREAT | O_EXCL and mode 0666
+// less the umask).
+using TemporaryFileOpener = sys::TemporaryFileOpener;
 
 // Writes a temporary file with a short name of its own (".zomir-" and six letters) in the
 // target's folder, flushes it to the disk and renames it over the target only when it is
@@ -18,7 +20,7 @@ using TemporaryFileOpener = std::function<int(const std::string& path)>;
 // permissions. When the folder takes no new file (EACCES, EPERM) but the target exists and is
 // writable, the target is written in place and flushed: it keeps its permissions, but a crash
 // or a full disk during that write can leave it truncated or partly written. A target that is
-// not a regular file (a device) is written in place.
+// not a regular file (a device) is written in place. (sys::SaveWholeFile)
 void SaveFileBytes(const std::string& fileName, std::string_view bytes, const TemporaryFileOpener& openTemporary = {});
 
 } // namespace zomir

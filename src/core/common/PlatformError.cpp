@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "common/PlatformError.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <string>
+
+#include "system/System.h"
 
 namespace zomir {
 
@@ -54,19 +55,17 @@ long double CheckedDivide(long double numerator, long double denominator)
 
 [[noreturn]] void ThrowInOutError(int errorNumber)
 {
-    switch (errorNumber) {
-    case ENOENT:
+    switch (sys::KindOfError(errorNumber)) {
+    case sys::ErrorKind::NotFound:
         throw InOutError("File not found");
-    case EACCES:
-    case EPERM:
-    case EROFS:
+    case sys::ErrorKind::AccessDenied:
         throw InOutError("File access denied");
-    case ENOSPC:
-    case EDQUOT:
+    case sys::ErrorKind::DiskFull:
         throw InOutError("Disk full");
-    default:
-        throw InOutError("I/O error " + std::to_string(errorNumber));
+    case sys::ErrorKind::Other:
+        break;
     }
+    throw InOutError("I/O error " + std::to_string(errorNumber));
 }
 
 } // namespace zomir

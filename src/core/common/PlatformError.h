@@ -40,8 +40,8 @@ public:
     using PlatformError::PlatformError;
 };
 
-// InOutError for an errno value: "File not found", "File access denied", "Disk full" or
-// "I/O error %d".
+// InOutError for a system error code (sys::ErrorCode): "File not found", "File access
+// denied", "Disk full" or "I/O error %d" (sys::KindOfError).
 [[noreturn]] void ThrowInOutError(int errorNumber);
 
 // Automation errors ("Method '%s' not supported by automation object", "OLE error %.8x", ...).

@@ -2,24 +2,14 @@
 #include "export/ExcelServer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <optional>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <tuple>
-#include <unistd.h>
 
 #include "export/WorkbookFolder.h"
 #include "export/XlsxLibrary.h"
-
-extern char** environ;
+#include "system/System.h"
 
 namespace zomir {
 
@@ -586,7 +576,7 @@ private:
             return;
         // Each export clears away the workbooks handed over more than a day ago, never the
         // ones of this application.
-        if (app_->folder.empty() || ::access(app_->folder.c_str(), F_OK) != 0)
+        if (app_->folder.empty() || !sys::PathExists(app_->folder))
             app_->folder = MakeWorkbookFolder();
         else
             RemoveOldWorkbookFolders(WorkbookCacheFolder(), std::chrono::system_clock::now() - kWorkbookKeepTime,
@@ -604,88 +594,19 @@ private:
     std::shared_ptr<AppState> app_;
 };
 
-// Runs a program without a shell, its output read into a text; nullopt when it cannot run
-// or ends with a failure.
-std::optional<std::string> RunAndRead(const std::vector<std::string>& command)
-{
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& arg : command)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[512];
-    for (;;) {
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got > 0)
-            output.append(buffer, static_cast<std::size_t>(got));
-        else if (got == 0 || errno != EINTR)
-            break;
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return output;
-}
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = dirs.find(':', start);
-        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (dir.empty())
-            dir = ".";
-        const std::string candidate = dir + "/" + program;
-        struct stat st {};
-        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            return false;
-        start = end + 1;
-    }
-}
-
 } // namespace
 
-DesktopOpener::~DesktopOpener() { ReapFinished(); }
-
-void DesktopOpener::ReapFinished()
-{
-    std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-std::string OpenerFailureText(int status)
+std::string OpenerFailureText(const sys::ProgramEnd& end)
 {
     std::string text = "Cannot open the workbook: xdg-open ";
-    if (WIFSIGNALED(status)) {
-        const char* name = sigdescr_np(WTERMSIG(status));
-        text += "was ended by signal " + std::to_string(WTERMSIG(status));
-        if (name != nullptr)
-            text += " (" + std::string(name) + ")";
+    if (end.kind == sys::ProgramEnd::Kind::Signalled) {
+        const std::string name = sys::SignalText(end.code);
+        text += "was ended by signal " + std::to_string(end.code);
+        if (!name.empty())
+            text += " (" + name + ")";
         return text;
     }
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = end.kind == sys::ProgramEnd::Kind::Exited ? end.code : -1;
     text += "ended with exit code " + std::to_string(code);
     // The exit codes that xdg-open documents.
     switch (code) {
@@ -699,42 +620,28 @@ std::string OpenerFailureText(int status)
 
 void DesktopOpener::Open(const std::string& path)
 {
-    ReapFinished();
-    std::string program = "xdg-open";
-    std::string argument = path;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        // The C library's English description, whatever the user's language.
-        const char* reason = strerrordesc_np(rc);
-        throw AutomationError("Cannot open the workbook: xdg-open cannot be started (" +
-                              (reason != nullptr ? std::string(reason) : "error " + std::to_string(rc)) + ")");
+    const sys::ProgramEnd end = programs_.Run({"xdg-open", path}, wait_);
+    switch (end.kind) {
+    case sys::ProgramEnd::Kind::NotStarted:
+        // The system's English description, whatever the user's language.
+        throw AutomationError("Cannot open the workbook: xdg-open cannot be started (" + sys::ErrorText(end.code) + ")");
+    case sys::ProgramEnd::Kind::Exited:
+        if (end.code == 0)
+            return;
+        throw AutomationError(OpenerFailureText(end));
+    case sys::ProgramEnd::Kind::Signalled:
+        throw AutomationError(OpenerFailureText(end));
+    case sys::ProgramEnd::Kind::Running:  // counts as handed over
+    case sys::ProgramEnd::Kind::Unknown:  // collected elsewhere: nothing is known of its end
+        return;
     }
-    // Polling keeps the wait bounded without a signal handler or a second thread.
-    const auto deadline = std::chrono::steady_clock::now() + wait_;
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                return;
-            throw AutomationError(OpenerFailureText(status));
-        }
-        if (done < 0 && errno != EINTR)
-            return;  // reaped elsewhere: nothing is known of its end
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    children_.push_back(pid);
 }
 
 bool DesktopHandlesXlsx()
 {
-    if (!OnPath("xdg-open"))
+    if (!sys::ProgramOnPath("xdg-open"))
         return false;
-    const auto handler = RunAndRead({"xdg-mime", "query", "default", kXlsxMimeType});
+    const auto handler = sys::ProgramOutput({"xdg-mime", "query", "default", kXlsxMimeType});
     return handler && handler->find_first_not_of(" \t\r\n") != std::string::npos;
 }
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "export/Automation.h"
+#include "system/System.h"
 
 namespace zomir {
 
@@ -39,17 +39,16 @@ inline constexpr std::chrono::milliseconds kOpenerWait{5000};
 class DesktopOpener : public DocumentOpener {
 public:
     explicit DesktopOpener(std::chrono::milliseconds wait = kOpenerWait) : wait_(wait) {}
-    ~DesktopOpener() override;
     void Open(const std::string& path) override;
 
 private:
-    void ReapFinished();
     std::chrono::milliseconds wait_;
-    std::vector<pid_t> children_;
+    sys::ProgramRunner programs_;
 };
 
-// The error text for an opener that ended with the wait status `status` (as waitpid gives it).
-std::string OpenerFailureText(int status);
+// The error text for an opener that ended as `end` says (ended by a signal, or exited with a
+// non-zero code).
+std::string OpenerFailureText(const sys::ProgramEnd& end);
 
 // True when the desktop can show an .xlsx file: "xdg-open" is on PATH and
 // "xdg-mime query default <xlsx type>" names a program.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "export/XlsxLibrary.h"
 
-#include <dlfcn.h>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "common/PlatformError.h"
+#include "system/System.h"
 
 namespace zomir {
 
@@ -24,19 +24,18 @@ constexpr const char* kLibraryName = ZOMIR_XLSXWRITER_SONAME;
 template <class Function>
 void Resolve(void* handle, Function& function, const char* name, const char*& missing)
 {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
+    function = reinterpret_cast<Function>(sys::FindSymbol(handle, name));
     if (function == nullptr && missing == nullptr)
         missing = name;
 }
 
 XlsxLibrary Load()
 {
-    // RTLD_LOCAL: nothing else in the process looks up its names.
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* error = dlerror();
-        ThrowCannotLoad(error != nullptr ? std::string(error) : std::string(kLibraryName) + " cannot be loaded");
-    }
+    // Its names stay private to it: nothing else in the process looks them up.
+    std::string error;
+    void* handle = sys::OpenSharedLibrary(kLibraryName, error);
+    if (handle == nullptr)
+        ThrowCannotLoad(!error.empty() ? error : std::string(kLibraryName) + " cannot be loaded");
     XlsxLibrary library{};
     const char* missing = nullptr;
     Resolve(handle, library.workbook_new, "workbook_new", missing);
@@ -55,7 +54,7 @@ XlsxLibrary Load()
     Resolve(handle, library.worksheet_write_boolean, "worksheet_write_boolean", missing);
     Resolve(handle, library.lxw_strerror, "lxw_strerror", missing);
     if (missing != nullptr) {
-        dlclose(handle);
+        sys::CloseSharedLibrary(handle);
         ThrowCannotLoad(std::string(kLibraryName) + " has no " + missing);
     }
     // Kept loaded for the rest of the process.

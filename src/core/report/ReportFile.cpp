@@ -2,16 +2,13 @@
 #include "report/ReportFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "common/CodePage.h"
 #include "common/FileBytes.h"
 #include "common/PlatformError.h"
+#include "system/System.h"
 
 namespace zomir {
 
@@ -131,36 +128,13 @@ void SaveReportFile(const ReportTable& table, const std::string& fileName, const
 
 ReportFileContent LoadReportFile(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowInOutError(errno);
     std::string bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            ThrowInOutError(error);
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
+        ThrowInOutError(error);
     return ParseReportFile(bytes);
 }
 
-bool FileExists(const std::string& fileName)
-{
-    struct stat info {};
-    return ::stat(fileName.c_str(), &info) == 0;
-}
+bool FileExists(const std::string& fileName) { return sys::PathExists(fileName); }
 
 void WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages)
 {

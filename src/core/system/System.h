@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// What the core needs from the operating system, in the program's own terms: whole files,
+// private folders and their pruning, programs started and waited for, shared libraries,
+// and the texts of system errors. Everything else in the core reaches
+// the system only through here; each platform implements this header in one file
+// (SystemPosix.cpp). No call here raises an exception: failures come back as error codes,
+// and the callers turn them into their own errors.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zomir::sys {
+
+// ---- errors ----------------------------------------------------------------------------
+
+// A system error code (errno on POSIX); 0 is no error.
+using ErrorCode = int;
+
+// What a failed file operation means to the user.
+enum class ErrorKind { NotFound, AccessDenied, DiskFull, Other };
+
+// NotFound: no such file or folder; AccessDenied: permission denied, operation not permitted,
+// read-only file system; DiskFull: no space left, quota exceeded; anything else Other.
+ErrorKind KindOfError(ErrorCode code);
+
+// The system's description of the code in English, whatever the user's language
+// ("No such file or directory"); "error <code>" when the system has none.
+std::string ErrorText(ErrorCode code);
+
+// ---- files -----------------------------------------------------------------------------
+
+// Whether anything (a file, a folder, a device) exists under the name; links are followed.
+bool PathExists(const std::string& path);
+
+// Reads a whole file into `bytes`; 0, or the error code of the failed open or read.
+ErrorCode ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Opens a new file by its full name for a save's temporary copy: a descriptor of the C
+// library, or -1 with errno set. Empty: the system's own exclusive creation of a new file
+// that gets the user's default permissions (open(2) with O_CREAT | O_EXCL, mode 0666 less
+// the umask, on POSIX).
+using TemporaryFileOpener = std::function<int(const std::string& path)>;
+
+// Saves a whole file safely; 0, or the error code of the step that failed.
+// - A temporary file with a short name of its own (".zomir-" and six letters or digits) is
+//   made in the target's folder, written, flushed to the disk and renamed over the target
+//   only when complete; a failure removes it and leaves an existing target as it was. A
+//   replaced file keeps its permissions; a link is followed to the file it names.
+// - An existing target must be writable (its own error code otherwise); a folder is refused
+//   (EISDIR) and a target that is not a regular file (a device) is written in place.
+// - When the folder takes no new file or refuses the rename (EACCES, EPERM) but the target
+//   exists, the target is written in place and flushed: it keeps its permissions, but a
+//   failure during that write leaves it partly written.
+ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const TemporaryFileOpener& openTemporary);
+
+// ---- folders ---------------------------------------------------------------------------
+
+// The per-user cache folder without a trailing slash: $XDG_CACHE_HOME when it is an absolute
+// path, otherwise the home folder's ".cache" ($HOME when absolute, else the user database's).
+// Empty when the home folder is unknown. Nothing is made.
+std::string UserCacheFolder();
+
+// A failed folder operation: the error code and the folder it concerns.
+struct FolderError {
+    ErrorCode code = 0;
+    std::string path;
+};
+
+// Makes the folder and the missing folders above it, each private to the user (mode 0700);
+// an existing folder, or a link to one, counts as made. `code` is 0 when the folder is there.
+// ENOTDIR when the name is taken by something else.
+FolderError MakePrivateFolder(const std::string& path);
+
+// Makes a new private folder (mode 0700) with a unique name of six letters in `parent`; its
+// path, or the error code in `error`.
+std::string MakeUniquePrivateFolder(const std::string& parent, ErrorCode& error);
+
+// Removes from `folder` every subfolder that, like every entry directly in it, was last
+// modified (its own modification time, links not followed) before `olderThan`, except the
+// folder `keep` (the same folder, whatever the path it is named by) and any subfolder that
+// holds an entry for which `spares(entryName)` is true. A removed subfolder is emptied first,
+// its own subfolders likewise to a depth of 16. Links are never followed: a link is removed
+// as a link inside a removed subfolder and left alone in `folder` itself; plain files in
+// `folder` stay. Errors are ignored: what cannot be removed stays.
+void RemoveOldSubfolders(const std::string& folder, std::chrono::system_clock::time_point olderThan,
+                         const std::string& keep, const std::function<bool(std::string_view entryName)>& spares);
+
+// ---- programs --------------------------------------------------------------------------
+
+// Whether a program of that name can be started from the search path ($PATH, or
+// "/usr/local/bin:/usr/bin:/bin" when unset): a regular, executable file.
+bool ProgramOnPath(const std::string& program);
+
+// Runs a program found on the search path with its arguments (command[0] is the program),
+// without a shell, with no input and its errors discarded, and waits for it to end. Its
+// output, or nullopt when it cannot be started or ends with anything but exit code 0.
+std::optional<std::string> ProgramOutput(const std::vector<std::string>& command);
+
+// How a started program ended, as far as the wait saw.
+struct ProgramEnd {
+    enum class Kind {
+        NotStarted,  // code: the error code of the start
+        Exited,      // code: the exit code
+        Signalled,   // code: the signal that ended it
+        Running,     // still running when the wait was over
+        Unknown,     // its end was collected elsewhere
+    };
+    Kind kind = Kind::Unknown;
+    int code = 0;
+};
+
+// The system's English name of a signal ("Killed"); empty when it has none.
+std::string SignalText(int signal);
+
+// Starts programs and waits a bounded time for each. Programs still running after the wait
+// are left running, never killed; their ends are collected on a later start and when the
+// runner is destroyed.
+class ProgramRunner {
+public:
+    ProgramRunner() = default;
+    ProgramRunner(const ProgramRunner&) = delete;
+    ProgramRunner& operator=(const ProgramRunner&) = delete;
+    ~ProgramRunner();
+
+    // Runs a program found on the search path with its arguments (command[0] is the program),
+    // without a shell, and waits up to `wait` for it to end.
+    ProgramEnd Run(const std::vector<std::string>& command, std::chrono::milliseconds wait);
+
+private:
+    void CollectEnded();
+    std::vector<std::int64_t> running_;
+};
+
+// ---- shared libraries ------------------------------------------------------------------
+
+// Loads a shared library by its file name (as the system's loader searches for it), its
+// names resolved at once and private to it; nullptr and the loader's reason in `error`
+// (possibly empty) when it cannot be loaded.
+void* OpenSharedLibrary(const std::string& fileName, std::string& error);
+// The address of a symbol of a loaded library; nullptr when it has none.
+void* FindSymbol(void* library, const char* name);
+void CloseSharedLibrary(void* library);
+
+} // namespace zomir::sys
