@@ -171,8 +171,9 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         // The error box of an export whose spreadsheet program cannot start (xdg-open exit 4).
         {"export-error",
          [] {
+             const sys::ProgramEnd exit4{sys::ProgramEnd::Kind::Exited, 4};
              auto* box = new QMessageBox(QMessageBox::Critical, ProgramTitle(),
-                                         QString::fromStdString(ErrorBoxText(OpenerFailureText({sys::ProgramEnd::Kind::Exited, 4}))),
+                                         QString::fromStdString(ErrorBoxText(OpenerFailureText(exit4))),
                                          QMessageBox::Ok, reportWindow());
              box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
              return static_cast<QWidget*>(box);

@@ -624,7 +624,8 @@ void DesktopOpener::Open(const std::string& path)
     switch (end.kind) {
     case sys::ProgramEnd::Kind::NotStarted:
         // The system's English description, whatever the user's language.
-        throw AutomationError("Cannot open the workbook: xdg-open cannot be started (" + sys::ErrorText(end.code) + ")");
+        throw AutomationError("Cannot open the workbook: xdg-open cannot be started (" + sys::ErrorText(end.code) +
+                              ")");
     case sys::ProgramEnd::Kind::Exited:
         if (end.code == 0)
             return;
