@@ -15,8 +15,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # Qt's modules and bundled libraries left out: only Core, Gui, Widgets, Test and the windows,
 # minimal and offscreen platforms are needed, and no system library of the target is at hand.
-off=(sql network dbus opengl printsupport xml concurrent tabletevent direct2d icu jpeg freetype zstd
-     glib pkg_config system_zlib system_pcre2 system_png system_harfbuzz system_doubleconversion)
+# dynamicgl goes with opengl: left on, the Windows platform plugin asks for OpenGL's context.
+off=(sql network dbus opengl dynamicgl printsupport xml concurrent tabletevent direct2d icu jpeg
+     freetype zstd glib pkg_config system_zlib system_pcre2 system_png system_harfbuzz
+     system_doubleconversion)
 options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF)
 for feature in "${off[@]}"; do
   options+=("-DFEATURE_$feature=OFF")
