@@ -2,6 +2,10 @@
 # match their drawings, and an installed copy makes okz files open with Zomir.
 # They check data files and an install, not the program's code: the sanitizer configuration
 # leaves them to the main build.
+# The Linux program and package only.
+if(WIN32)
+  return()
+endif()
 if(ZOMIR_SANITIZE)
   return()
 endif()

@@ -1,5 +1,9 @@
 # The program as a process and as a package: the built executable and the one unpacked from
 # the DEB package both run through ProcessTest; the package's files and control fields.
+# The Linux program and package only.
+if(WIN32)
+  return()
+endif()
 set(ZOMIR_PACKAGE_TESTS ${CMAKE_CURRENT_LIST_DIR})
 
 # The style plugin through which ProcessTest sees into the running program.

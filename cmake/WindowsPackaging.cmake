@@ -1,0 +1,60 @@
+# Zomir for Windows, cross-built with mingw-w64: the program's resources (icons, version), the
+# DLLs and Qt plugins it runs with, and the portable folder that the zip and the installer hold.
+#
+# Every program of the build lands in bin/ with the DLLs it needs copied beside it, so that the
+# program and the tests run there as they are (under wine in CI). `cmake --build . --target
+# windows_folder` stages the portable folder, zomir-<version>-win64/, stripped.
+
+# The icon and version resource; a window program (no console of its own).
+set(ZOMIR_ICONS ${PROJECT_SOURCE_DIR}/data/icons/windows)
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/zomir.rc.in ${CMAKE_BINARY_DIR}/zomir.rc @ONLY)
+target_sources(zomir PRIVATE ${CMAKE_BINARY_DIR}/zomir.rc)
+set_target_properties(zomir PROPERTIES WIN32_EXECUTABLE ON)
+
+# Where the pieces come from: the Qt build (QT6_INSTALL_PREFIX), the cross-built .xlsx library
+# and zlib (beside the header found for the core) and the compiler's runtime.
+get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+get_filename_component(xlsxwriter_prefix ${ZOMIR_XLSXWRITER_INCLUDE_DIR}/.. ABSOLUTE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(compiler_runtime ${libstdcxx} DIRECTORY)
+find_file(ZOMIR_WINPTHREAD_DLL libwinpthread-1.dll PATHS /usr/${ZOMIR_MINGW}/lib NO_DEFAULT_PATH REQUIRED)
+find_file(ZOMIR_ZLIB_DLL zlib1.dll PATHS /usr/${ZOMIR_MINGW}/lib NO_DEFAULT_PATH REQUIRED)
+
+# What the program needs at run time: the files, then the plugins with their folders.
+set(ZOMIR_RUNTIME_FILES
+  ${qt_prefix}/bin/Qt6Core.dll ${qt_prefix}/bin/Qt6Gui.dll ${qt_prefix}/bin/Qt6Widgets.dll
+  ${xlsxwriter_prefix}/bin/libxlsxwriter.dll ${ZOMIR_ZLIB_DLL}
+  ${compiler_runtime}/libstdc++-6.dll ${compiler_runtime}/libgcc_s_seh-1.dll ${ZOMIR_WINPTHREAD_DLL})
+set(ZOMIR_RUNTIME_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# The tests' own: QtTest, and the platform that needs no display.
+set(ZOMIR_TEST_FILES ${qt_prefix}/bin/Qt6Test.dll)
+set(ZOMIR_TEST_PLUGINS platforms/qminimal.dll)
+
+foreach(file ${ZOMIR_RUNTIME_FILES} ${ZOMIR_TEST_FILES})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "A file the Windows program needs is missing: ${file}")
+  endif()
+  file(COPY ${file} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+endforeach()
+foreach(plugin ${ZOMIR_RUNTIME_PLUGINS} ${ZOMIR_TEST_PLUGINS})
+  get_filename_component(folder ${plugin} DIRECTORY)
+  file(COPY ${qt_prefix}/plugins/${plugin} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder})
+endforeach()
+# Qt looks for its plugins beside the program, not in the folder it was built for.
+file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf "[Paths]\nPrefix = .\nPlugins = .\n")
+
+# The portable folder: everything in one folder, as the zip and the installer hold it.
+install(TARGETS zomir RUNTIME DESTINATION .)
+install(FILES ${ZOMIR_RUNTIME_FILES} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf DESTINATION .)
+foreach(plugin ${ZOMIR_RUNTIME_PLUGINS})
+  get_filename_component(folder ${plugin} DIRECTORY)
+  install(FILES ${qt_prefix}/plugins/${plugin} DESTINATION ${folder})
+endforeach()
+
+set(ZOMIR_WINDOWS_NAME zomir-${PROJECT_VERSION}-win64)
+set(ZOMIR_WINDOWS_FOLDER ${CMAKE_BINARY_DIR}/${ZOMIR_WINDOWS_NAME})
+add_custom_target(windows_folder
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZOMIR_WINDOWS_FOLDER}
+  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${ZOMIR_WINDOWS_FOLDER} --strip
+  DEPENDS zomir VERBATIM)

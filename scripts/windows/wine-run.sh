@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a cross-built Windows program under wine in Zomir's own wine prefix (made on first use),
+# with its exit code; CTest's emulator for the Windows build.
+#   scripts/windows/wine-run.sh PROGRAM.exe [ARGUMENTS...]
+# The prefix is $ZOMIR_WINEPREFIX, else a folder in the per-user cache. Wine passes no QT_*
+# variable to the program: the prefix's user environment holds the ones every program needs
+# (Qt's messages to the standard error stream rather than the debugger's).
+set -euo pipefail
+cache=${ZOMIR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zomir}
+export WINEPREFIX=${ZOMIR_WINEPREFIX:-$cache/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+if [ ! -f "$WINEPREFIX/.zomir-ready" ]; then
+  mkdir -p "$WINEPREFIX"
+  # One prefix is made at a time, however many tests start at once.
+  exec 9>"$WINEPREFIX.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/.zomir-ready" ]; then
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.zomir-ready"
+  fi
+  flock -u 9
+fi
+exec wine "$@"
