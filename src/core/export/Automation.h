@@ -172,6 +172,11 @@ private:
 AutomationRegistry& SystemAutomationRegistry();
 void RegisterDesktopServers(AutomationRegistry& registry);
 
+// The class that the operating system itself serves under the identifier, when it has one:
+// on Windows a class that COM knows by that programmatic identifier (AutomationWindows.cpp);
+// elsewhere there is none (AutomationPosix.cpp).
+std::optional<ServerClass> SystemServerClass(const std::string& progId);
+
 // Puts a server in place for one scope and restores the earlier registration afterwards.
 class ScopedServerRegistration {
 public:

@@ -666,7 +666,10 @@ ServerClass MakeExcelServerClass(ExcelServerOptions options)
 
 void RegisterDesktopServers(AutomationRegistry& registry)
 {
-    registry.Register(kExcelProgId, MakeExcelServerClass());
+    // A spreadsheet application that the system serves itself (Excel, where COM knows it)
+    // comes first; this program's workbook server stands in where there is none.
+    std::optional<ServerClass> system = SystemServerClass(kExcelProgId);
+    registry.Register(kExcelProgId, system ? std::move(*system) : MakeExcelServerClass());
 }
 
 } // namespace zomir
