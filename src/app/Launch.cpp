@@ -13,9 +13,11 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "export/SpreadsheetExport.h"
 #include "MainWindow.h"
 #include "platform/Locale.h"
 #include "ReportWindow.h"
+#include "system/ComApartment.h"
 
 // The icons live in the static zomir_app library, which the linker would drop unregistered.
 static void RegisterIconResources()
@@ -180,6 +182,9 @@ int RunProgram(int argc, char* argv[])
         }
     }
 
+    // COM for the program's thread (nothing without COM), from before the application object
+    // to after the windows.
+    const sys::ComApartment com;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zomir"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
@@ -188,7 +193,10 @@ int RunProgram(int argc, char* argv[])
     const std::unique_ptr<MainWindow> window = StartProgram();
     if (!fileName.empty())
         OpenReportAtStart(*window, fileName);
-    return app.exec();
+    const int code = app.exec();
+    // A failed export's reference to the spreadsheet application goes while COM is still there.
+    ExcelApp = Variant();
+    return code;
 }
 
 } // namespace zomir
