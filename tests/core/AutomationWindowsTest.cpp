@@ -6,6 +6,7 @@
 // identifier of its own, and the choice between Excel and Zomir's own workbook server.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,8 +63,8 @@ bool SameName(std::string a, std::string b)
 struct Failure {
     HRESULT hr = S_OK;
     const char* description = "";  // DISP_E_EXCEPTION: the server's description, if any
-    bool deferred = false;    // the description comes through pfnDeferredFillIn
-    SCODE scode = 0;          // DISP_E_EXCEPTION: the error code in EXCEPINFO
+    bool deferred = false;          // the description comes through pfnDeferredFillIn
+    SCODE scode = 0;                // DISP_E_EXCEPTION: the error code in EXCEPINFO
 };
 
 // The array written to a Value: its bounds as SAFEARRAY reports them and its texts as laid out
@@ -317,31 +318,24 @@ std::vector<std::string> ExpectedCalls(int rows)
         kSheet + " get Range(" + cell1 + ", " + cell2 + ")",
         range + " put Value(array " + std::to_string(rows + 2) + "x12)",
     };
-    for (int column = 1; column <= 12; ++column) {
-        const std::string col = "Columns(" + std::to_string(column) + ")";
+    // Each whole column or row comes from the workbook's first sheet asked for again.
+    auto sheetPart = [&calls](const std::string& part) {
         calls.push_back(kBook + " get WorkSheets(1)");
-        calls.push_back(kSheet + " get " + col);
-        calls.push_back(kSheet + "." + col + " put ColumnWidth(" + (column < 12 ? "8" : "11") + ")");
+        calls.push_back(kSheet + " get " + part);
+        return kSheet + "." + part;
+    };
+    for (int column = 1; column <= 12; ++column)
+        calls.push_back(sheetPart("Columns(" + std::to_string(column) + ")") + " put ColumnWidth(" +
+                        (column < 12 ? "8" : "11") + ")");
+    for (int row = 1; row <= 2; ++row) {
+        const std::string heading = sheetPart("Rows(" + std::to_string(row) + ")");
+        calls.push_back(heading + " get Font()");
+        calls.push_back(heading + ".Font() put Bold(true)");
     }
-    for (const char* what : {"Font", "Align"}) {
-        for (int row = 1; row <= 2; ++row) {
-            const std::string r = "Rows(" + std::to_string(row) + ")";
-            calls.push_back(kBook + " get WorkSheets(1)");
-            calls.push_back(kSheet + " get " + r);
-            if (std::string(what) == "Font") {
-                calls.push_back(kSheet + "." + r + " get Font()");
-                calls.push_back(kSheet + "." + r + ".Font() put Bold(true)");
-            } else {
-                calls.push_back(kSheet + "." + r + " put HorizontalAlignment(3)");
-            }
-        }
-    }
-    for (int row = 3; row <= rows + 2; ++row) {
-        const std::string r = "Rows(" + std::to_string(row) + ")";
-        calls.push_back(kBook + " get WorkSheets(1)");
-        calls.push_back(kSheet + " get " + r);
-        calls.push_back(kSheet + "." + r + " put HorizontalAlignment(4)");
-    }
+    for (int row = 1; row <= 2; ++row)
+        calls.push_back(sheetPart("Rows(" + std::to_string(row) + ")") + " put HorizontalAlignment(3)");
+    for (int row = 3; row <= rows + 2; ++row)
+        calls.push_back(sheetPart("Rows(" + std::to_string(row) + ")") + " put HorizontalAlignment(4)");
     calls.insert(calls.end(), {
         range + " get Borders()",
         range + ".Borders() put LineStyle(1)",
