@@ -58,6 +58,16 @@ using TemporaryFileOpener = std::function<int(const std::string& path)>;
 //   failure during that write leaves it partly written.
 ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const TemporaryFileOpener& openTemporary);
 
+// Renames a file, replacing the file that has the new name if there is one; 0 or the error
+// code. (rename(2) on POSIX, MoveFileExW on Windows.)
+ErrorCode RenameFile(const std::string& from, const std::string& to);
+
+// The name of an existing folder as the narrow file functions of the C library take it
+// (fopen, for a library that opens files itself): the name itself on POSIX; on Windows, whose
+// narrow names are in the ANSI code page, the name in that code page, or the folder's short
+// name when a letter has no form there. Empty when there is none.
+std::string NarrowFolderName(const std::string& folder);
+
 // ---- folders ---------------------------------------------------------------------------
 
 // The per-user cache folder without a trailing slash: $XDG_CACHE_HOME when it is an absolute
