@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The per-user folder of exported workbooks: where it lies, that an export leaves its
-// workbook there, and that each export clears away what was handed over more than a day ago
-// and nothing else.
+// The per-user folder of exported workbooks on POSIX: where it lies (XDG_CACHE_HOME, HOME),
+// the modes of its folders, and that each export clears away what was handed over more than
+// a day ago and nothing else, links never followed.
 #include <gtest/gtest.h>
 
 #include <chrono>

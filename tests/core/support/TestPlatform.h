@@ -4,6 +4,7 @@
 // file names as std::filesystem paths, the system's own Windows-1251 converter, and which
 // shared libraries the process has loaded.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ inline std::string Utf8Of(const std::filesystem::path& path)
 
 // A new empty folder in the system's temporary folder, its name beginning with `prefix`.
 std::filesystem::path MakeScratchFolder(const std::string& prefix);
+
+// Sets the modification time of a file, folder or link (not of what a link names).
+bool SetModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point when);
 
 // The system's own conversion of one Windows-1251 byte to UTF-8 (iconv on POSIX,
 // MultiByteToWideChar on Windows); nullopt when the system has no converter for the code page.

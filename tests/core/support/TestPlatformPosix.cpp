@@ -2,6 +2,8 @@
 #include "support/TestPlatform.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <iconv.h>
 #include <link.h>
 
@@ -25,6 +27,16 @@ void SetEnvironment(const std::string& name, const std::optional<std::string>& v
         ::setenv(name.c_str(), value->c_str(), 1);
     else
         ::unsetenv(name.c_str());
+}
+
+bool SetModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point when)
+{
+    const auto since = when.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    const timespec t{static_cast<time_t>(seconds.count()),
+                     static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count())};
+    const timespec times[2] = {t, t};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<std::string> SystemCp1251ToUtf8(char byte)

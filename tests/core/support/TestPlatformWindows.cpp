@@ -36,6 +36,21 @@ void SetEnvironment(const std::string& name, const std::optional<std::string>& v
     ::_wputenv_s(Wide(name).c_str(), value ? Wide(*value).c_str() : L"");
 }
 
+bool SetModificationTime(const std::filesystem::path& path, std::chrono::system_clock::time_point when)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // 100 ns since 1601-01-01.
+    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count() / 100 +
+                       116444736000000000LL;
+    FILETIME time{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+    const bool set = ::SetFileTime(file, nullptr, nullptr, &time);
+    ::CloseHandle(file);
+    return set;
+}
+
 std::optional<std::string> SystemCp1251ToUtf8(char byte)
 {
     wchar_t wide[4] = {};
