@@ -19,6 +19,7 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include "ExportFixtures.h"
 #include "common/RecordingMessages.h"
 #include "export/AutomationWindows.h"
 #include "export/ExcelServer.h"
@@ -267,31 +268,7 @@ private:
     ULONG refs_ = 1;
 };
 
-// ---- the report ---------------------------------------------------------------------------
-
-ReportRow MakeRow(std::string name, std::string rt)
-{
-    ReportRow row;
-    row.Cells = {name, rt, "10,53", "1\u00A0234,57", "0,80", "15", "1\u00A0265,18", "12,34", "1\u00A0265,24",
-                 "183", "---", "---"};
-    return row;
-}
-
-// Rows 0 to 2 filled, row 3 empty, row 4 filled: three rows are exported.
-ReportTable GapTable()
-{
-    ReportTable table;
-    table.SetRow(0, MakeRow("К-1", "5,61"));
-    table.SetRow(1, MakeRow("К-2", "1,234.57"));
-    table.SetRow(2, MakeRow("ТП-3 ф.2", "0,00"));
-    table.SetRow(4, MakeRow("К-5", "9,99"));
-    return table;
-}
-
-const std::vector<std::string> kNames = {"№ точки", "Rт/3", "Xт/3", "Rл", "Xл", "Rпр",
-                                         "Rф-н", "Xф-н", "|Zф-н|", "Iокз", "Iср", "Tср"};
-const std::vector<std::string> kUnits = {"", "мОм", "мОм", "мОм", "мОм", "мОм",
-                                         "мОм", "мОм", "мОм", "\u0410", "\u0410", "c"};
+// ---- the export ---------------------------------------------------------------------------
 
 const std::string kBook = "xl.WorkBooks().Add()";
 const std::string kSheet = kBook + ".WorkSheets(1)";
