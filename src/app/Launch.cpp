@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "export/SpreadsheetExport.h"
 #include "MainWindow.h"
+#include "platform/FileNames.h"
 #include "platform/Locale.h"
 #include "ReportWindow.h"
 #include "system/ComApartment.h"
@@ -152,9 +153,7 @@ void OpenReportAtStart(MainWindow& window, const std::string& fileName)
 int RunProgram(int argc, char* argv[])
 {
     // Read before the application object exists: --help and --version need no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = ProgramArguments(argc, argv);
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
@@ -169,18 +168,7 @@ int RunProgram(int argc, char* argv[])
     case CommandLine::Action::Run:
         break;
     }
-    // The name as the process received it: bytes that are no text in the locale's encoding
-    // still name the file.
-    std::string fileName;
-    if (!line.file.isEmpty()) {
-        fileName = line.file.toLocal8Bit().toStdString();
-        for (int i = argc - 1; i > 0; --i) {
-            if (arguments[i] == line.file) {
-                fileName = argv[i];
-                break;
-            }
-        }
-    }
+    const std::string fileName = line.file.isEmpty() ? std::string() : ArgumentFileName(line.file, argc, argv);
 
     // COM for the program's thread (nothing without COM), from before the application object
     // to after the windows.

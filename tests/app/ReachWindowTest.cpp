@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
+#include "platform/FileNames.h"
 #include "platform/PictureDialogs.h"
 #include "ProgramWindows.h"
 #include "ReachPlot.h"
@@ -94,7 +95,7 @@ public:
     bool Execute(std::string& fileName) override
     {
         ++shown;
-        fileName = QFile::encodeName(name).toStdString();
+        fileName = CoreFileName(name);
         return !name.isEmpty();
     }
     QString name;
@@ -342,7 +343,7 @@ void ReachWindowTest::savePlot()
     SetPictureFileDialog(png ? PictureKind::Png : PictureKind::Svg, &dialog);
     Click(window, png ? "SavePngButton" : "SaveSvgButton");
     QCOMPARE(dialog.shown, 1);
-    QVERIFY(messages.entries.empty());
+    QVERIFY2(messages.entries.empty(), messages.entries.empty() ? "" : messages.entries[0].text.c_str());
 
     QFile file(dialog.name);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -155,7 +155,7 @@ TEST(ProgramRunnerTest, ProgramLeftRunningIsCollectedNotKilled)
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST(SharedLibraryTest, LoaderReasonNamesTheLibrary)
+TEST(SharedLibraryTest, ReasonIsTheLoadersOwn)
 {
     std::string error;
     EXPECT_EQ(sys::OpenSharedLibrary("libzomir-none.so.0", error), nullptr);

@@ -182,7 +182,7 @@ TEST(ProgramRunnerTest, EndsAsTheProgramEndedOrRunsOn)
 {
     sys::ProgramRunner runner;
     using Kind = sys::ProgramEnd::Kind;
-    const auto exited = runner.Run({kEcho, "exit", "3"}, 5s);
+    const auto exited = runner.Run({kEcho, "end", "3"}, 5s);
     EXPECT_EQ(exited.kind, Kind::Exited);
     EXPECT_EQ(exited.code, 3);
     const auto missing = runner.Run({"zomir-no-such-program"}, 5s);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileDialogs.h"
+#include "platform/FileNames.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -49,7 +50,7 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return false;
-    fileName = QFile::encodeName(files.first()).toStdString();
+    fileName = CoreFileName(files.first());
     return true;
 }
 

@@ -5,6 +5,7 @@
 //   both          writes "out" to its output and "err" to its errors
 //   input         copies its input to its output
 //   exit N        ends with exit code N after writing "partial"
+//   end N         ends with exit code N, writing nothing
 //   sleep MS      ends after MS milliseconds
 // Nothing it writes holds a line end, which Windows' text mode would change.
 #include <chrono>
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
             std::fputc(c, stdout);
     } else if (mode == "exit" && argc > 2) {
         std::fputs("partial", stdout);
+        return std::atoi(argv[2]);
+    } else if (mode == "end" && argc > 2) {
         return std::atoi(argv[2]);
     } else if (mode == "sleep" && argc > 2) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(argv[2])));
