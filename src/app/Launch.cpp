@@ -10,11 +10,11 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <cstdio>
 
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "platform/Locale.h"
+#include "platform/Process.h"
 #include "ReportWindow.h"
 
 // The icons live in the static zomir_app library, which the linker would drop unregistered.
@@ -24,17 +24,6 @@ static void RegisterIconResources()
 }
 
 namespace zomir {
-
-namespace {
-
-void Print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
 
 namespace {
 
@@ -150,35 +139,22 @@ void OpenReportAtStart(MainWindow& window, const std::string& fileName)
 int RunProgram(int argc, char* argv[])
 {
     // Read before the application object exists: --help and --version need no display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = ProgramArguments(argc, argv);
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
-        Print(stdout, HelpText());
+        WriteOutput(OutputStream::Out, HelpText());
         return 0;
     case CommandLine::Action::ShowVersion:
-        Print(stdout, VersionText());
+        WriteOutput(OutputStream::Out, VersionText());
         return 0;
     case CommandLine::Action::UsageError:
-        Print(stderr, line.error + QLatin1Char('\n'));
+        WriteOutput(OutputStream::Err, line.error + QLatin1Char('\n'));
         return kUsageExitCode;
     case CommandLine::Action::Run:
         break;
     }
-    // The name as the process received it: bytes that are no text in the locale's encoding
-    // still name the file.
-    std::string fileName;
-    if (!line.file.isEmpty()) {
-        fileName = line.file.toLocal8Bit().toStdString();
-        for (int i = argc - 1; i > 0; --i) {
-            if (arguments[i] == line.file) {
-                fileName = argv[i];
-                break;
-            }
-        }
-    }
+    const std::string fileName = line.file.isEmpty() ? std::string() : ArgumentFileName(line.file, arguments, argc, argv);
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zomir"));

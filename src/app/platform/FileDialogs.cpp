@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileDialogs.h"
+#include "platform/Process.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -49,7 +49,7 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return false;
-    fileName = QFile::encodeName(files.first()).toStdString();
+    fileName = SystemFileName(files.first());
     return true;
 }
 

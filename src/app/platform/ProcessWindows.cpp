@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Process.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace zomir {
+
+QStringList ProgramArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+        return arguments;
+    }
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+std::string ArgumentFileName(const QString& file, const QStringList&, int, char*[])
+{
+    return SystemFileName(file);
+}
+
+std::string SystemFileName(const QString& name)
+{
+    return name.toUtf8().toStdString();
+}
+
+namespace {
+
+// The stream's handle: the one the process was given (a pipe, a file, a console), else the
+// console of the parent process, attached once. Null when there is none (started from
+// Explorer).
+HANDLE StreamHandle(OutputStream stream)
+{
+    const DWORD which = stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+    HANDLE handle = GetStdHandle(which);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+        return handle;
+    static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (!attached)
+        return nullptr;
+    handle = GetStdHandle(which);
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+        return handle;
+    // Attached, but the standard handles were left empty: the console's own output.
+    static const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE)
+        return nullptr;
+    SetStdHandle(which, console);
+    return console;
+}
+
+} // namespace
+
+void WriteOutput(OutputStream stream, const QString& text)
+{
+    HANDLE handle = StreamHandle(stream);
+    if (handle == nullptr || text.isEmpty())
+        return;
+    DWORD mode = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        // A console shows UTF-16 whatever its code page.
+        const std::wstring wide = text.toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(handle, wide.data(), DWORD(wide.size()), &written, nullptr);
+        return;
+    }
+    // A pipe or a file gets UTF-8, as on the other systems.
+    const QByteArray bytes = text.toUtf8();
+    DWORD written = 0;
+    WriteFile(handle, bytes.constData(), DWORD(bytes.size()), &written, nullptr);
+}
+
+} // namespace zomir
