@@ -5,7 +5,8 @@
 #                                                the platform without a display and with the
 #                                                ReportProbe style from PROBE_PLUGINS
 #   packages.sh zip PREFIX ZIP REPORTS           the portable zip unpacked into a folder with
-#                                                Cyrillic letters and spaces, its program run
+#                                                Cyrillic letters and spaces, its program run,
+#                                                also on the Windows platform (Xvfb)
 #   packages.sh installer PREFIX SETUP FOLDER REPORTS
 #                                                the installer and uninstaller, silent (/S):
 #                                                files (those of FOLDER), shortcut, file type,
@@ -54,15 +55,34 @@ odd_folder="Зомир и отчёты/Папка с пробелами"
 odd_folder_windows='C:\Зомир и отчёты\Папка с пробелами'
 
 # The program's --version and a report opened from the command line (through the probe), in a
-# Cyrillic folder with spaces; PROGRAM is its Windows path.
-check_program() {  # PROGRAM REPORTS
+# Cyrillic folder with spaces; PROGRAM is its Windows path, OPTIONS Qt's for the second run.
+check_program() {  # PROGRAM REPORTS [OPTIONS...]
   local program=$1 reports=$2
+  shift 2
   expect_equal "$program --version" "zomir 2.1" "$("$wine_run" "$program" --version)"
   mkdir -p "$WINEPREFIX/drive_c/$odd_folder"
   cp "$reports/three.okz" "$WINEPREFIX/drive_c/$odd_folder/отчёт №3.okz"
   local out status=0
-  out=$("$wine_run" "$program" "$odd_folder_windows\\отчёт №3.okz" | tr -d '\r') || status=$?
-  expect_equal "$program shows the report's rows (exit code $status)" "$report_rows" "$out"
+  out=$("$wine_run" "$program" "$@" "$odd_folder_windows\\отчёт №3.okz" | tr -d '\r') || status=$?
+  expect_equal "$program $* shows the report's rows (exit code $status)" "$report_rows" "$out"
+}
+
+# Starts Xvfb on a free display for the Windows platform; sets `display`.
+start_xvfb() {
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  xvfb=$!
+  # The prefix's programs end before their display does.
+  trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -s "$number_file" ] && break
+    kill -0 $xvfb 2>/dev/null || break
+    sleep 0.1
+  done
+  display=":$(head -n1 "$number_file")"
+  rm -f "$number_file"
+  [ "$display" != ":" ] || { echo "Xvfb did not start" >&2; exit 1; }
 }
 
 # A registry key and what is under it as `reg export` writes it (UTF-16; values in the order
@@ -99,7 +119,12 @@ zip)
   for file in qt.conf Qt-LGPL.txt LGPL-3.txt GPL-3.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [ -f "$unpacked/$name/$file" ] || fail "the zip holds no $name/$file"
   done
-  check_program "$odd_folder_windows\\Программы\\$name\\zomir.exe" "$reports"
+  program="$odd_folder_windows\\Программы\\$name\\zomir.exe"
+  check_program "$program" "$reports"
+  # And on the Windows platform, which comes from the folder itself (its qt.conf and
+  # platforms/qwindows.dll).
+  start_xvfb
+  DISPLAY=$display check_program "$program" "$reports" -platform windows
   rm -rf "$WINEPREFIX/drive_c/${odd_folder%%/*}"
   finish
   ;;
