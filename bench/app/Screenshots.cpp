@@ -171,9 +171,9 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         // The error box of an export whose spreadsheet program cannot start (xdg-open exit 4).
         {"export-error",
          [] {
-             const sys::ProgramEnd exit4{sys::ProgramEnd::Kind::Exited, 4};
+             const std::string reason = "Cannot open the workbook: xdg-open ended with exit code 4 (the action failed)";
              auto* box = new QMessageBox(QMessageBox::Critical, ProgramTitle(),
-                                         QString::fromStdString(ErrorBoxText(OpenerFailureText(exit4))),
+                                         QString::fromStdString(ErrorBoxText(reason)),
                                          QMessageBox::Ok, reportWindow());
              box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
              return static_cast<QWidget*>(box);

@@ -596,55 +596,13 @@ private:
 
 } // namespace
 
-std::string OpenerFailureText(const sys::ProgramEnd& end)
-{
-    std::string text = "Cannot open the workbook: xdg-open ";
-    if (end.kind == sys::ProgramEnd::Kind::Signalled) {
-        const std::string name = sys::SignalText(end.code);
-        text += "was ended by signal " + std::to_string(end.code);
-        if (!name.empty())
-            text += " (" + name + ")";
-        return text;
-    }
-    const int code = end.kind == sys::ProgramEnd::Kind::Exited ? end.code : -1;
-    text += "ended with exit code " + std::to_string(code);
-    // The exit codes that xdg-open documents.
-    switch (code) {
-    case 1: return text + " (error in command line syntax)";
-    case 2: return text + " (the file does not exist)";
-    case 3: return text + " (a required tool could not be found)";
-    case 4: return text + " (the action failed)";
-    default: return text;
-    }
-}
-
 void DesktopOpener::Open(const std::string& path)
 {
-    const sys::ProgramEnd end = programs_.Run({"xdg-open", path}, wait_);
-    switch (end.kind) {
-    case sys::ProgramEnd::Kind::NotStarted:
-        // The system's English description, whatever the user's language.
-        throw AutomationError("Cannot open the workbook: xdg-open cannot be started (" + sys::ErrorText(end.code) +
-                              ")");
-    case sys::ProgramEnd::Kind::Exited:
-        if (end.code == 0)
-            return;
-        throw AutomationError(OpenerFailureText(end));
-    case sys::ProgramEnd::Kind::Signalled:
-        throw AutomationError(OpenerFailureText(end));
-    case sys::ProgramEnd::Kind::Running:  // counts as handed over
-    case sys::ProgramEnd::Kind::Unknown:  // collected elsewhere: nothing is known of its end
-        return;
-    }
+    if (const std::string reason = launcher_.Open(path); !reason.empty())
+        throw AutomationError("Cannot open the workbook: " + reason);
 }
 
-bool DesktopHandlesXlsx()
-{
-    if (!sys::ProgramOnPath("xdg-open"))
-        return false;
-    const auto handler = sys::ProgramOutput({"xdg-mime", "query", "default", kXlsxMimeType});
-    return handler && handler->find_first_not_of(" \t\r\n") != std::string::npos;
-}
+bool DesktopHandlesXlsx() { return sys::DesktopOpensType(".xlsx", kXlsxMimeType); }
 
 ServerClass MakeExcelServerClass(ExcelServerOptions options)
 {

@@ -27,31 +27,22 @@ public:
     virtual void Open(const std::string& path) = 0;
 };
 
-// How long DesktopOpener waits for the opener to hand a file over.
+// How long DesktopOpener waits for the desktop's opener to hand a file over (POSIX).
 inline constexpr std::chrono::milliseconds kOpenerWait{5000};
 
-// Opens files with the desktop's default program: runs "xdg-open <path>" directly (no shell)
-// and waits up to `wait` for it to end. An opener that cannot be started, ends with a
-// non-zero exit code or is ended by a signal raises AutomationError saying why. One still
-// running after the wait counts as having handed the file over: without a desktop
-// environment xdg-open runs the spreadsheet program itself and ends only when the user
-// closes it. Such openers are reaped on a later call and at destruction, never killed.
+// Opens files with the desktop's default program (sys::DocumentLauncher: xdg-open on POSIX,
+// the shell's "open" on Windows). One that cannot be handed over raises AutomationError
+// "Cannot open the workbook: " and the launcher's reason.
 class DesktopOpener : public DocumentOpener {
 public:
-    explicit DesktopOpener(std::chrono::milliseconds wait = kOpenerWait) : wait_(wait) {}
+    explicit DesktopOpener(std::chrono::milliseconds wait = kOpenerWait) : launcher_(wait) {}
     void Open(const std::string& path) override;
 
 private:
-    std::chrono::milliseconds wait_;
-    sys::ProgramRunner programs_;
+    sys::DocumentLauncher launcher_;
 };
 
-// The error text for an opener that ended as `end` says (ended by a signal, or exited with a
-// non-zero code).
-std::string OpenerFailureText(const sys::ProgramEnd& end);
-
-// True when the desktop can show an .xlsx file: "xdg-open" is on PATH and
-// "xdg-mime query default <xlsx type>" names a program.
+// True when the desktop can show an .xlsx file (sys::DesktopOpensType).
 bool DesktopHandlesXlsx();
 
 struct ExcelServerOptions {

@@ -136,6 +136,35 @@ private:
     std::vector<std::int64_t> running_;
 };
 
+// ---- documents -------------------------------------------------------------------------
+
+// Opens files with the desktop's default program for their type, without a shell.
+// - POSIX: runs "xdg-open <path>" and waits up to `wait` for it to end. One still running
+//   after the wait counts as having handed the file over (without a desktop environment
+//   xdg-open runs the program itself and ends only when the user closes it); such openers are
+//   collected on a later call and when the launcher is destroyed, never killed.
+// - Windows: the shell's "open" verb (ShellExecuteExW) without any box of its own; it returns
+//   once the program is started, so `wait` is not used.
+class DocumentLauncher {
+public:
+    explicit DocumentLauncher(std::chrono::milliseconds wait) : wait_(wait) {}
+
+    // Empty when the file was handed over, else why not, in English: on POSIX "xdg-open
+    // cannot be started (<error text>)", "xdg-open ended with exit code 4 (the action
+    // failed)" (with the meanings that xdg-open documents for its codes 1 to 4), "xdg-open was
+    // ended by signal 9 (Killed)"; on Windows the error text of the code (ErrorText).
+    std::string Open(const std::string& path);
+
+private:
+    [[maybe_unused]] std::chrono::milliseconds wait_;
+    ProgramRunner programs_;
+};
+
+// Whether the desktop has a default program for files of the type. POSIX: "xdg-open" is on
+// the search path and "xdg-mime query default <mimeType>" names a program. Windows: the
+// extension (".xlsx") has a command for the "open" verb in the file associations.
+bool DesktopOpensType(const std::string& extension, const std::string& mimeType);
+
 // ---- shared libraries ------------------------------------------------------------------
 
 // Loads a shared library by its file name (as the system's loader searches for it), its

@@ -500,6 +500,61 @@ ProgramEnd ProgramRunner::Run(const std::vector<std::string>& command, std::chro
     return {ProgramEnd::Kind::Running, 0};
 }
 
+// ---- documents -------------------------------------------------------------------------
+
+namespace {
+
+// Why xdg-open did not hand the file over, when it ended as `end` says (ended by a signal,
+// or exited with a non-zero code).
+std::string OpenerFailure(const ProgramEnd& end)
+{
+    std::string text = "xdg-open ";
+    if (end.kind == ProgramEnd::Kind::Signalled) {
+        const std::string name = SignalText(end.code);
+        text += "was ended by signal " + std::to_string(end.code);
+        if (!name.empty())
+            text += " (" + name + ")";
+        return text;
+    }
+    const int code = end.kind == ProgramEnd::Kind::Exited ? end.code : -1;
+    text += "ended with exit code " + std::to_string(code);
+    // The exit codes that xdg-open documents.
+    switch (code) {
+    case 1: return text + " (error in command line syntax)";
+    case 2: return text + " (the file does not exist)";
+    case 3: return text + " (a required tool could not be found)";
+    case 4: return text + " (the action failed)";
+    default: return text;
+    }
+}
+
+} // namespace
+
+std::string DocumentLauncher::Open(const std::string& path)
+{
+    const ProgramEnd end = programs_.Run({"xdg-open", path}, wait_);
+    switch (end.kind) {
+    case ProgramEnd::Kind::NotStarted:
+        return "xdg-open cannot be started (" + ErrorText(end.code) + ")";
+    case ProgramEnd::Kind::Exited:
+        return end.code == 0 ? std::string() : OpenerFailure(end);
+    case ProgramEnd::Kind::Signalled:
+        return OpenerFailure(end);
+    case ProgramEnd::Kind::Running:  // counts as handed over
+    case ProgramEnd::Kind::Unknown:  // collected elsewhere: nothing is known of its end
+        break;
+    }
+    return {};
+}
+
+bool DesktopOpensType(const std::string&, const std::string& mimeType)
+{
+    if (!ProgramOnPath("xdg-open"))
+        return false;
+    const auto handler = ProgramOutput({"xdg-mime", "query", "default", mimeType});
+    return handler && handler->find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
 // ---- shared libraries ------------------------------------------------------------------
 
 void* OpenSharedLibrary(const std::string& fileName, std::string& error)

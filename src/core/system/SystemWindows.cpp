@@ -14,8 +14,12 @@
 #include <fcntl.h>
 #include <io.h>
 #include <knownfolders.h>
+#include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <random>
@@ -846,6 +850,60 @@ ProgramEnd ProgramRunner::Run(const std::vector<std::string>& command, std::chro
         ::CloseHandle(started.process);
         return {ProgramEnd::Kind::Unknown, 0};
     }
+}
+
+// ---- documents -------------------------------------------------------------------------
+
+namespace {
+
+// COM for the calling thread while the object lives, as the shell's calls ask; a thread
+// that already has it keeps it as it was.
+class ComForThread {
+public:
+    ComForThread() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+    ComForThread(const ComForThread&) = delete;
+    ComForThread& operator=(const ComForThread&) = delete;
+    ~ComForThread()
+    {
+        if (SUCCEEDED(result_))
+            ::CoUninitialize();
+    }
+
+private:
+    HRESULT result_;
+};
+
+std::wstring WithBackslashes(std::wstring path)
+{
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+} // namespace
+
+std::string DocumentLauncher::Open(const std::string& path)
+{
+    ComForThread com;
+    const std::wstring file = WithBackslashes(Wide(path));
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info))
+        return {};
+    return ErrorText(static_cast<ErrorCode>(::GetLastError()));
+}
+
+bool DesktopOpensType(const std::string& extension, const std::string&)
+{
+    ComForThread com;
+    DWORD length = 0;
+    const HRESULT result = ::AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_COMMAND, Wide(extension).c_str(),
+                                               L"open", nullptr, &length);
+    // S_FALSE: the length of the command, which is there.
+    return (result == S_OK || result == S_FALSE) && length > 1;
 }
 
 // ---- shared libraries ------------------------------------------------------------------
