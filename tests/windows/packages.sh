@@ -121,6 +121,10 @@ zip)
   done
   program="$odd_folder_windows\\Программы\\$name\\zomir.exe"
   check_program "$program" "$reports"
+  # --version from a console (a terminal of its own: wine gives cmd a console), not a pipe.
+  console=$(cd "$unpacked/$name" && script -qc "'$wine_run' cmd /c zomir.exe --version" /dev/null |
+    tr -d '\r' | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g')
+  expect_equal "zomir.exe --version in a console" "zomir 2.1" "$console"
   # And on the Windows platform, which comes from the folder itself (its qt.conf and
   # platforms/qwindows.dll).
   start_xvfb
