@@ -11,7 +11,7 @@
 set(ZOMIR_ICONS ${PROJECT_SOURCE_DIR}/data/icons/windows)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/zomir.rc.in ${CMAKE_BINARY_DIR}/zomir.rc @ONLY)
 target_sources(zomir PRIVATE ${CMAKE_BINARY_DIR}/zomir.rc)
-set_target_properties(zomir PROPERTIES WIN32_EXECUTABLE ON)
+set_target_properties(zomir PROPERTIES WIN32_EXECUTABLE ON RUNTIME_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 
 # Where the pieces come from: the Qt build (QT6_INSTALL_PREFIX), the cross-built .xlsx library
 # and zlib (beside the header found for the core) and the compiler's runtime.

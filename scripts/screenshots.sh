@@ -2,16 +2,39 @@
 # Screenshots of Zomir's windows on a virtual display, into screenshots/<window>.png.
 #   scripts/screenshots.sh                  every window that the screenshot program knows
 #   scripts/screenshots.sh main about ...   only these
-# Builds the screenshot program in build/ (or ZOMIR_BUILD_DIR) when needed; needs Xvfb and
-# ImageMagick's import. ZOMIR_DISPLAY names the virtual display; by default a free one is taken.
+#   scripts/screenshots.sh --windows [...]  the Windows program under wine (its own platform,
+#                                           on the same virtual display), into
+#                                           screenshots/windows/<window>.png
+# Builds the screenshot program in build/ (or ZOMIR_BUILD_DIR; build-windows/ for --windows,
+# which needs the Windows build's set-up: scripts/zomir.sh windows) when needed; needs Xvfb
+# and ImageMagick's import. ZOMIR_DISPLAY names the virtual display; by default a free one is
+# taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${ZOMIR_BUILD_DIR:-build}
-program=$build/bench/bench_Screenshots
-if [ ! -x "$program" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMIR_BENCH=ON >/dev/null
-  cmake --build "$build" -j 2 --target bench_Screenshots
+if [ "${1:-}" = --windows ]; then
+  shift
+  build=${ZOMIR_BUILD_DIR:-build-windows}
+  program=$build/bin/bench_Screenshots.exe
+  runner=(bash scripts/windows/wine-run.sh)
+  platform=(-platform windows)
+  shots=screenshots/windows
+  if [ ! -f "$program" ]; then
+    ZOMIR_WINDOWS_PREFIX="$(bash scripts/windows/qt.sh);$(bash scripts/windows/libraries.sh)" \
+      cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-toolchain.cmake" \
+      -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE=Release -DZOMIR_BENCH=ON >/dev/null
+    cmake --build "$build" -j 2 --target bench_Screenshots
+  fi
+else
+  build=${ZOMIR_BUILD_DIR:-build}
+  program=$build/bench/bench_Screenshots
+  runner=()
+  platform=(-platform xcb)
+  shots=screenshots
+  if [ ! -x "$program" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMIR_BENCH=ON >/dev/null
+    cmake --build "$build" -j 2 --target bench_Screenshots
+  fi
 fi
 
 # The virtual display: ZOMIR_DISPLAY (":99") when set, else the first free one, which Xvfb picks
@@ -39,23 +62,23 @@ done
 [ -n "${display:-}" ] || { echo "Xvfb gave no display" >&2; exit 1; }
 
 windows=("$@")
-[ ${#windows[@]} -gt 0 ] || mapfile -t windows < <("$program")
-mkdir -p screenshots
+[ ${#windows[@]} -gt 0 ] || mapfile -t windows < <("${runner[@]}" "$program" | tr -d '\r')
+mkdir -p "$shots"
 for window in "${windows[@]}"; do
   out=$(mktemp)
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" "$window" >"$out" &
+  DISPLAY=$display "${runner[@]}" "$program" "$window" "${platform[@]}" >"$out" &
   pid=$!
   geometry=
-  for _ in $(seq 50); do
-    geometry=$(head -n1 "$out")
+  for _ in $(seq 300); do
+    geometry=$(head -n1 "$out" | tr -d '\r')
     [ -n "$geometry" ] && break
     sleep 0.1
   done
   if [ -z "$geometry" ]; then
     echo "$window: the window did not show" >&2
   else
-    DISPLAY=$display import -window root -crop "$geometry" +repage "screenshots/$window.png"
-    echo "screenshots/$window.png ($geometry)"
+    DISPLAY=$display import -window root -crop "$geometry" +repage "$shots/$window.png"
+    echo "$shots/$window.png ($geometry)"
   fi
   wait "$pid" || true
   rm -f "$out"

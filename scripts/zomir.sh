@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Set-up, build and start or test Zomir on Debian 12.
 #   scripts/zomir.sh run    installs what the program needs, builds the program alone and starts it
-#   scripts/zomir.sh test   installs what is missing, builds everything and runs every test through CTest
-# Both use the build folder build/; `run` leaves the tests and benchmarks unbuilt, `test` builds them too.
+#   scripts/zomir.sh test   installs what is missing, builds everything and runs every test through CTest,
+#                           the Windows build's (as `windows` does) included
+#   scripts/zomir.sh windows  installs what is missing, builds (or reuses) Qt for Windows, cross-builds
+#                           Zomir for Windows, runs its tests under wine and leaves the portable zip
+#                           and the installer in build-windows/
+# `run` and `test` use the build folder build/; `run` leaves the tests and benchmarks unbuilt,
+# `test` builds them too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +27,13 @@ test_packages=(
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian
 )
 
+# What the Windows build needs beside the run packages: the cross compiler, Debian's source
+# packages of Qt, libxlsxwriter and GoogleTest unpacked and cross-built, zlib for the library,
+# wine for the tests and nsis for the installer.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis xvfb zip unzip
+)
+
 install_missing() {
   local missing=()
   for p in "$@"; do
@@ -33,6 +45,44 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The source packages come from deb-src entries for the same mirrors and suites as the
+# machine's binary ones; they are added when apt knows no source of qt6-base.
+ensure_source_entries() {
+  apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Version:' && return 0
+  local sudo=() list=/etc/apt/sources.list.d/zomir-deb-src.sources
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  {
+    # deb822 stanzas of the binary archives, as source ones.
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] && [ "$f" != "$list" ] || continue
+      awk 'BEGIN { RS = ""; ORS = "\n\n" } /(^|\n)Types:[^\n]*deb( |\n|$)/ {
+             sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+    done
+    # One-line entries, likewise.
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] || continue
+      sed -n 's/^[[:space:]]*deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\)[[:space:]]\+\([^[:space:]]\+\)[[:space:]]\+\(.*\)$/Types: deb-src\nURIs: \2\nSuites: \3\nComponents: \4\n/p' "$f"
+    done
+  } | "${sudo[@]}" tee "$list" >/dev/null
+  "${sudo[@]}" apt-get update -qq
+}
+
+# Qt for Windows and the two libraries from the per-machine cache (built there the first
+# time), then the cross build, its tests under wine, the zip and the installer.
+build_windows() {
+  ensure_source_entries
+  local qt libraries
+  qt=$(bash scripts/windows/qt.sh)
+  libraries=$(bash scripts/windows/libraries.sh)
+  ZOMIR_WINDOWS_PREFIX="$qt;$libraries" cmake -S . -B build-windows -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-toolchain.cmake" -DQT_HOST_PATH=/usr \
+    -DCMAKE_BUILD_TYPE=Release -DZOMIR_TESTS=ON -DZOMIR_BENCH=OFF
+  cmake --build build-windows -j "$jobs"
+  (cd build-windows && ctest --output-on-failure -j "$jobs")
+  cmake --build build-windows -j "$jobs" --target windows_zip windows_installer
+  ls -l build-windows/zomir-*-win64.zip build-windows/zomir-*-setup.exe
 }
 
 configure_main() {
@@ -56,7 +106,7 @@ case "$mode" in
     exec ./build/zomir
     ;;
   test)
-    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
     configure_main -DZOMIR_TESTS=ON -DZOMIR_BENCH=ON
     cmake --build build -j "$jobs"
     (cd build && ctest --output-on-failure -j "$jobs")
@@ -64,9 +114,14 @@ case "$mode" in
     # Any report fails its test: UBSan stops at the first one, ASan and LeakSanitizer always do.
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    build_windows
+    ;;
+  windows)
+    install_missing "${run_packages[@]}" "${windows_packages[@]}"
+    build_windows
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

@@ -3,23 +3,28 @@
 # with its exit code; CTest's emulator for the Windows build.
 #   scripts/windows/wine-run.sh PROGRAM.exe [ARGUMENTS...]
 # The prefix is $ZOMIR_WINEPREFIX, else a folder in the per-user cache. Wine passes no QT_*
-# variable to the program: the prefix's user environment holds the ones every program needs
-# (Qt's messages to the standard error stream rather than the debugger's).
+# variable to the program: the prefix's user environment holds the ones every program needs,
+# as the Linux tests have them: Qt's messages to the standard error stream rather than the
+# debugger's, and the platform that needs no display ("-platform windows" on a program's
+# command line asks for the real one).
 set -euo pipefail
 cache=${ZOMIR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zomir}
 export WINEPREFIX=${ZOMIR_WINEPREFIX:-$cache/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-if [ ! -f "$WINEPREFIX/.zomir-ready" ]; then
+recipe=2  # raised whenever the set-up below changes
+ready=$WINEPREFIX/.zomir-ready
+if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
   mkdir -p "$WINEPREFIX"
-  # One prefix is made at a time, however many tests start at once.
+  # One prefix is set up at a time, however many tests start at once.
   exec 9>"$WINEPREFIX.lock"
   flock 9
-  if [ ! -f "$WINEPREFIX/.zomir-ready" ]; then
+  if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d minimal /f >/dev/null 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.zomir-ready"
+    echo $recipe >"$ready"
   fi
   flock -u 9
 fi

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Locale.h"
+#include "platform/LocaleWatch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -74,6 +75,7 @@ void SetCurrentNumberFormat(const NumberFormat& format)
 void InstallRegionalSettingsHook()
 {
     RefreshRegionalSettings();
+    WatchRegionalSettings();
     static LocaleChangeFilter* filter = nullptr;
     if (!filter && QCoreApplication::instance()) {
         filter = new LocaleChangeFilter(QCoreApplication::instance());

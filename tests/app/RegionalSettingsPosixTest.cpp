@@ -8,7 +8,7 @@
 
 #include "platform/Locale.h"
 
-class RegionalSettingsTest : public QObject {
+class RegionalSettingsPosixTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -16,7 +16,7 @@ private slots:
     void separators();
 };
 
-void RegionalSettingsTest::separators_data()
+void RegionalSettingsPosixTest::separators_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("decimal");
@@ -30,7 +30,7 @@ void RegionalSettingsTest::separators_data()
     QTest::newRow("Swiss German: apostrophe") << "de_CH.UTF-8" << "." << QString(QChar(0x2019));
 }
 
-void RegionalSettingsTest::separators()
+void RegionalSettingsPosixTest::separators()
 {
     QFETCH(QString, locale);
     QFETCH(QString, decimal);
@@ -58,8 +58,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     QCoreApplication app(argc, argv);
-    RegionalSettingsTest test;
+    RegionalSettingsPosixTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "RegionalSettingsTest.moc"
+#include "RegionalSettingsPosixTest.moc"
