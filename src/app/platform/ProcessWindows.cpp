@@ -33,6 +33,13 @@ std::string SystemFileName(const QString& name)
 
 namespace {
 
+// Whether the handle leads anywhere: a console, a pipe or a file (not a console's handle
+// left over from a parent whose console the process is not attached to).
+bool Usable(HANDLE handle)
+{
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
 // The stream's handle: the one the process was given (a pipe, a file, a console), else the
 // console of the parent process, attached once. Null when there is none (started from
 // Explorer).
@@ -40,15 +47,15 @@ HANDLE StreamHandle(OutputStream stream)
 {
     const DWORD which = stream == OutputStream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
     HANDLE handle = GetStdHandle(which);
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+    if (Usable(handle))
         return handle;
     static const bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
     if (!attached)
         return nullptr;
     handle = GetStdHandle(which);
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+    if (Usable(handle))
         return handle;
-    // Attached, but the standard handles were left empty: the console's own output.
+    // Attached, but the standard handles were left as they were: the console's own output.
     static const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (console == INVALID_HANDLE_VALUE)
