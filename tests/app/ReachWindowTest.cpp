@@ -20,6 +20,7 @@
 #include "platform/Help.h"
 #include "platform/Locale.h"
 #include "platform/PictureDialogs.h"
+#include "platform/Process.h"
 #include "ProgramWindows.h"
 #include "ReachPlot.h"
 #include "ReachWindow.h"
@@ -94,7 +95,7 @@ public:
     bool Execute(std::string& fileName) override
     {
         ++shown;
-        fileName = QFile::encodeName(name).toStdString();
+        fileName = SystemFileName(name);  // as the platform's file dialog gives it
         return !name.isEmpty();
     }
     QString name;
