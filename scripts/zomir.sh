@@ -80,7 +80,12 @@ build_windows() {
     -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-toolchain.cmake" -DQT_HOST_PATH=/usr \
     -DCMAKE_BUILD_TYPE=Release -DZOMIR_TESTS=ON -DZOMIR_BENCH=OFF
   cmake --build build-windows -j "$jobs"
-  (cd build-windows && ctest --output-on-failure -j "$jobs")
+  # The window tests that move the pointer run on Windows' own platform, which needs a display:
+  # one virtual display for the whole run, in a wine session of its own.
+  bash scripts/windows/wine-run.sh --end-session || true
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    bash -c 'cd build-windows && ctest --output-on-failure -j "$1"' ctest "$jobs"
+  bash scripts/windows/wine-run.sh --end-session || true
   cmake --build build-windows -j "$jobs" --target windows_zip windows_installer
   ls -l build-windows/zomir-*-win64.zip build-windows/zomir-*-setup.exe
 }

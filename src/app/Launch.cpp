@@ -13,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "platform/FileNames.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "ReportWindow.h"
@@ -154,7 +155,7 @@ int RunProgram(int argc, char* argv[])
     case CommandLine::Action::Run:
         break;
     }
-    const std::string fileName = line.file.isEmpty() ? std::string() : ArgumentFileName(line.file, arguments, argc, argv);
+    const std::string fileName = line.file.isEmpty() ? std::string() : ArgumentFileName(line.file, argc, argv);
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zomir"));

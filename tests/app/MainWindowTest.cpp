@@ -525,7 +525,10 @@ void MainWindowTest::hintFollowsPointerBack()
 void MainWindowTest::hintFollowsMouseMoves()
 {
     // Real pointer moves, through the window system: the hints come from Qt's own Enter and
-    // Leave events.
+    // Leave events. Qt's minimal platform (the Windows build's under wine) has no pointer:
+    // hintFollowsPointerBack covers the same hints with the events sent directly.
+    if (QGuiApplication::platformName() == QLatin1String("minimal"))
+        QSKIP("the minimal platform has no pointer to move");
     QStatusBar* bar = mainWindow()->statusBar();
     auto moveOnto = [](QWidget* widget) { QTest::mouseMove(widget, widget->rect().center()); };
     moveOnto(Field("RArcEdit"));

@@ -185,9 +185,12 @@ private slots:
 
         QVERIFY(seen.reportModal);
         Entries shownBoxes;
-        for (const auto& entry : messages_.entries)
+        QString shownTexts;
+        for (const auto& entry : messages_.entries) {
             shownBoxes.emplace_back(entry.kind, entry.text);
-        QCOMPARE(shownBoxes, boxes);
+            shownTexts += QString::fromStdString(entry.text) + ';';
+        }
+        QVERIFY2(shownBoxes == boxes, qPrintable(shownTexts));
         QCOMPARE(open_.shown, dialogShown);
         QCOMPARE(seen.rows, rows);
         QCOMPARE(seen.rowCount, rowCount);

@@ -19,8 +19,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
+#include "platform/FileNames.h"
 #include "platform/PictureDialogs.h"
-#include "platform/Process.h"
 #include "ProgramWindows.h"
 #include "ReachPlot.h"
 #include "ReachWindow.h"
@@ -95,7 +95,7 @@ public:
     bool Execute(std::string& fileName) override
     {
         ++shown;
-        fileName = SystemFileName(name);  // as the platform's file dialog gives it
+        fileName = CoreFileName(name);
         return !name.isEmpty();
     }
     QString name;
@@ -343,7 +343,7 @@ void ReachWindowTest::savePlot()
     SetPictureFileDialog(png ? PictureKind::Png : PictureKind::Svg, &dialog);
     Click(window, png ? "SavePngButton" : "SaveSvgButton");
     QCOMPARE(dialog.shown, 1);
-    QVERIFY(messages.entries.empty());
+    QVERIFY2(messages.entries.empty(), messages.entries.empty() ? "" : messages.entries[0].text.c_str());
 
     QFile file(dialog.name);
     QVERIFY(file.open(QIODevice::ReadOnly));

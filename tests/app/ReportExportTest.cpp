@@ -80,7 +80,7 @@ private slots:
         QTest::mouseClick(reportWindow()->ToExcelButton, Qt::LeftButton);
 
         if (kind < 0) {
-            QVERIFY(messages_.entries.empty());
+            QVERIFY2(messages_.entries.empty(), messages_.entries.empty() ? "" : messages_.entries[0].text.c_str());
         } else {
             QCOMPARE(messages_.entries.size(), std::size_t{1});
             QCOMPARE(int(messages_.entries[0].kind), kind);

@@ -3,6 +3,7 @@
 // the grid's events reaching the selection, save, delete-all and load through the buttons.
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,6 @@
 #include "TestCircuit.h"
 
 #include <deque>
-#include <fstream>
 
 #include "calc/ShortCircuit.h"
 #include "common/MessageSink.h"
@@ -323,8 +323,9 @@ private slots:
         save_.names = {file};
         QTest::mouseClick(reportWindow()->WriteFileButton, Qt::LeftButton);
         QVERIFY(messages_.entries.empty());
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        QFile saved(QString::fromStdString(file));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const std::string bytes = saved.readAll().toStdString();
         QVERIFY(bytes.starts_with("|\xCA-1|12.11|41.02|"));
 
         // Delete-all: Esc changes nothing, "Да" empties the grid.

@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
+#include <optional>
 #include <string>
+
+#include "support/TestPlatform.h"
 
 namespace {
 
@@ -59,22 +60,16 @@ TEST(CodePage, EveryByteRoundTrips)
 // there, so it is left out.
 TEST(CodePage, AgreesWithSystemConverter)
 {
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!zomir::test::SystemCp1251ToUtf8('A'))
         GTEST_SKIP() << "no CP1251 converter on this system";
     for (int b = 0; b < 256; ++b) {
         if (b == 0x98)
             continue;
-        char in = static_cast<char>(b);
-        char out[8] = {};
-        char* inPtr = &in;
-        char* outPtr = out;
-        std::size_t inLeft = 1;
-        std::size_t outLeft = sizeof out;
-        ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1)) << "byte " << b;
-        EXPECT_EQ(zomir::Cp1251ToUtf8(std::string(1, in)), std::string(out, outPtr)) << "byte " << b;
+        const char in = static_cast<char>(b);
+        const std::optional<std::string> system = zomir::test::SystemCp1251ToUtf8(in);
+        ASSERT_TRUE(system) << "byte " << b;
+        EXPECT_EQ(zomir::Cp1251ToUtf8(std::string(1, in)), *system) << "byte " << b;
     }
-    iconv_close(cd);
 }
 
 struct Mapping {

@@ -1,33 +1,25 @@
 // SPDX-License-Identifier: MIT
 // Environment variables set for one test, and a cache folder of its own for the exported
-// workbooks (XDG_CACHE_HOME pointed at a new temporary folder, removed afterwards).
+// workbooks (the per-user cache variable, XDG_CACHE_HOME or LOCALAPPDATA, pointed at a new
+// temporary folder, removed afterwards).
 #pragma once
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "support/TestPlatform.h"
 
 namespace zomir {
 
 class ScopedEnv {
 public:
     // Sets the variable, or unsets it for nullopt; the old value comes back at the end.
-    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name))
+    ScopedEnv(std::string name, const std::optional<std::string>& value)
+        : name_(std::move(name)), old_(test::Environment(name_))
     {
-        if (const char* old = std::getenv(name_.c_str()))
-            old_ = old;
-        if (value)
-            ::setenv(name_.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
+        test::SetEnvironment(name_, value);
     }
-    ~ScopedEnv()
-    {
-        if (old_)
-            ::setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            ::unsetenv(name_.c_str());
-    }
+    ~ScopedEnv() { test::SetEnvironment(name_, old_); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
@@ -38,7 +30,10 @@ private:
 
 class ScopedCacheHome {
 public:
-    ScopedCacheHome() : root_(MakeRoot()), env_("XDG_CACHE_HOME", root_.string() + "/cache") {}
+    ScopedCacheHome()
+        : root_(test::MakeScratchFolder("zomir-cache-")), env_(test::kCacheFolderVariable, test::Utf8Of(root_ / "cache"))
+    {
+    }
     ~ScopedCacheHome() { std::filesystem::remove_all(root_); }
 
     // A folder for the test's own use beside the cache.
@@ -47,12 +42,6 @@ public:
     std::filesystem::path Workbooks() const { return root_ / "cache" / "zomir" / "workbooks"; }
 
 private:
-    static std::filesystem::path MakeRoot()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zomir-cache-XXXXXX").string();
-        return ::mkdtemp(pattern.data());
-    }
-
     std::filesystem::path root_;
     ScopedEnv env_;
 };

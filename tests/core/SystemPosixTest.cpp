@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The system seam's own promises, where the file, export and report tests do not reach them:
-// error texts, whole-file reads of any size and kind, programs' output and ends, the
-// collection of programs left running, and shared libraries that are missing.
+// The system seam on POSIX: errno values and their texts and kinds, reads of files whose size
+// the system does not tell, real programs run without a shell and ended by signals, and the
+// collection of programs left running.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -80,18 +79,10 @@ TEST(SystemErrorText, EnglishDescriptionElseTheNumber)
     EXPECT_EQ(sys::ErrorText(100000), "error 100000");
 }
 
-TEST(SystemReadWholeFile, ReadsAnySizeAndKindOrSaysWhyNot)
+TEST(SystemReadWholeFile, UnknownSizeAndTheCodesOfFailures)
 {
     ScratchFolder dir;
-    // Several times the read buffer, every byte value.
-    std::string big;
-    for (int i = 0; i < 300000; ++i)
-        big += static_cast<char>(i * 7 % 256);
-    std::ofstream(dir / "big", std::ios::binary) << big;
-    std::string bytes = "stale";
-    EXPECT_EQ(sys::ReadWholeFile(dir / "big", bytes), 0);
-    EXPECT_EQ(bytes, big);
-
+    std::string bytes;
     // A file whose size the system does not know beforehand.
     EXPECT_EQ(sys::ReadWholeFile("/proc/self/status", bytes), 0);
     EXPECT_EQ(bytes.rfind("Name:", 0), 0u) << bytes.substr(0, 40);
@@ -164,18 +155,11 @@ TEST(ProgramRunnerTest, ProgramLeftRunningIsCollectedNotKilled)
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST(SharedLibraryTest, MissingLibraryOrSymbolSaysSo)
+TEST(SharedLibraryTest, ReasonIsTheLoadersOwn)
 {
     std::string error;
     EXPECT_EQ(sys::OpenSharedLibrary("libzomir-none.so.0", error), nullptr);
-    EXPECT_NE(error.find("libzomir-none.so.0"), std::string::npos) << error;
-
-    error.clear();
-    void* libm = sys::OpenSharedLibrary("libm.so.6", error);
-    ASSERT_NE(libm, nullptr) << error;
-    EXPECT_NE(sys::FindSymbol(libm, "cos"), nullptr);
-    EXPECT_EQ(sys::FindSymbol(libm, "zomir_none"), nullptr);
-    sys::CloseSharedLibrary(libm);
+    EXPECT_NE(error.find("cannot open shared object file"), std::string::npos) << error;
 }
 
 } // namespace

@@ -5,36 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <link.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScopedCacheHome.h"
+#include "support/TestPlatform.h"
 #include "export/ExcelServer.h"
 
 namespace {
 
 using namespace zomir;
-
-// Whether a shared library whose file name begins with `prefix` is loaded in this process.
-bool Loaded(const std::string& prefix)
-{
-    struct Search {
-        const std::string* prefix;
-        bool found = false;
-    } search{&prefix};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            const std::string name = std::filesystem::path(info->dlpi_name).filename().string();
-            if (name.rfind(*s->prefix, 0) == 0)
-                s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
+using test::kCryptoLibrary;
+using test::kXlsxLibrary;
+using test::LibraryLoaded;
 
 class StubOpener : public DocumentOpener {
 public:
@@ -44,8 +28,8 @@ public:
 
 TEST(XlsxLibraryTest, LoadedByTheFirstWorkbookWritten)
 {
-    EXPECT_FALSE(Loaded("libxlsxwriter.so"));
-    EXPECT_FALSE(Loaded("libcrypto.so"));
+    EXPECT_FALSE(LibraryLoaded(kXlsxLibrary));
+    EXPECT_FALSE(LibraryLoaded(kCryptoLibrary));
 
     ScopedCacheHome cache;
     auto opener = std::make_shared<StubOpener>();
@@ -56,8 +40,8 @@ TEST(XlsxLibraryTest, LoadedByTheFirstWorkbookWritten)
     app.Put("Visible", true);
 
     ASSERT_EQ(opener->paths.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_regular_file(opener->paths[0]));
-    EXPECT_TRUE(Loaded("libxlsxwriter.so"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(test::PathOf(opener->paths[0])));
+    EXPECT_TRUE(LibraryLoaded(kXlsxLibrary));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileDialogs.h"
-#include "platform/Process.h"
+#include "platform/FileNames.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -49,7 +50,7 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return false;
-    fileName = SystemFileName(files.first());
+    fileName = CoreFileName(files.first());
     return true;
 }
 

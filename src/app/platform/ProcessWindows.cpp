@@ -2,34 +2,8 @@
 #include "platform/Process.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 namespace zomir {
-
-QStringList ProgramArguments(int argc, char* argv[])
-{
-    QStringList arguments;
-    int count = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 0; i < count; ++i)
-            arguments << QString::fromWCharArray(wide[i]);
-        LocalFree(wide);
-        return arguments;
-    }
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-std::string ArgumentFileName(const QString& file, const QStringList&, int, char*[])
-{
-    return SystemFileName(file);
-}
-
-std::string SystemFileName(const QString& name)
-{
-    return name.toUtf8().toStdString();
-}
 
 namespace {
 

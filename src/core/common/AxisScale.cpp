@@ -11,9 +11,16 @@ namespace {
 constexpr double kMultiples[] = {1, 2, 5};
 
 // 10^k, exact for the decades a plot meets (pow of an integer exponent is exact up to 1e22).
+// 10^k, the double nearest to it: 10^|k| is exact up to 10^22, and one division rounds
+// correctly, where some C libraries' pow is a unit off (10^-3 above 0.001).
 double Decade(int k)
 {
-    return std::pow(10.0, k);
+    if (k < -22 || k > 22)
+        return std::pow(10.0, k);
+    double power = 1;
+    for (int i = 0; i < (k < 0 ? -k : k); ++i)
+        power *= 10;
+    return k < 0 ? 1 / power : power;
 }
 
 // The decade of `value`: 10^k <= value < 10^(k+1), mended where log10 rounds across a power.

@@ -11,16 +11,17 @@ namespace zomir {
 
 // Opens a new file by its full name for a save's temporary copy: a descriptor, or -1 with
 // errno set. Empty: the system's own (on POSIX open(2) with O_CREAT | O_EXCL and mode 0666
-// less the umask).
+// less the umask; on Windows CreateFileW with CREATE_NEW).
 using TemporaryFileOpener = sys::TemporaryFileOpener;
 
 // Writes a temporary file with a short name of its own (".zomir-" and six letters) in the
 // target's folder, flushes it to the disk and renames it over the target only when it is
 // complete, so a failed save leaves an existing file as it was; a replaced file keeps its
-// permissions. When the folder takes no new file (EACCES, EPERM) but the target exists and is
-// writable, the target is written in place and flushed: it keeps its permissions, but a crash
-// or a full disk during that write can leave it truncated or partly written. A target that is
-// not a regular file (a device) is written in place. (sys::SaveWholeFile)
+// permissions. When the folder takes no new file (EACCES, EPERM; Windows ERROR_ACCESS_DENIED)
+// but the target exists and is writable, the target is written in place and flushed: it keeps
+// its permissions, but a crash or a full disk during that write can leave it truncated or
+// partly written. A target that is not a regular file (a device) is written in place.
+// (sys::SaveWholeFile)
 void SaveFileBytes(const std::string& fileName, std::string_view bytes, const TemporaryFileOpener& openTemporary = {});
 
 } // namespace zomir

@@ -16,6 +16,8 @@ namespace zomir {
 namespace {
 
 constexpr int kMaxRow = 1048576;
+// The name a workbook is written under before it takes its own.
+constexpr const char* kPartName = "workbook.part";
 constexpr int kMaxCol = 16384;
 // One call never touches more cells than this; a larger range fails as the real
 // application does when it runs out of memory.
@@ -156,10 +158,16 @@ void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetMo
     }
 }
 
-void WriteWorkbook(const SheetModel& sheet, const std::string& path)
+// Writes the workbook to `path` in `folder`. The library opens its file with the C library's
+// narrow names, which on Windows are not UTF-8: it writes under a plain name in the folder's
+// narrow name, and the file then takes its own name.
+void WriteWorkbook(const SheetModel& sheet, const std::string& folder, const std::string& path)
 {
     const XlsxLibrary& lxw = LoadXlsxLibrary();
-    lxw_workbook* book = lxw.workbook_new(path.c_str());
+    const std::string narrowFolder = sys::NarrowFolderName(folder);
+    if (narrowFolder.empty())
+        throw AutomationError("Cannot write the workbook: " + path);
+    lxw_workbook* book = lxw.workbook_new((narrowFolder + "/" + kPartName).c_str());
     if (book == nullptr)
         throw AutomationError("Cannot write the workbook: " + path);
     try {
@@ -169,6 +177,8 @@ void WriteWorkbook(const SheetModel& sheet, const std::string& path)
         throw;
     }
     Check(lxw, lxw.workbook_close(book));
+    if (const sys::ErrorCode error = sys::RenameFile(folder + "/" + kPartName, path); error != 0)
+        throw AutomationError("Cannot write the workbook: " + path + " (" + sys::ErrorText(error) + ")");
 }
 
 // ---- the object model ---------------------------------------------------------------
@@ -585,7 +595,7 @@ private:
             if (book->shown)
                 continue;
             const std::string path = app_->folder + "/Книга" + std::to_string(book->number) + ".xlsx";
-            WriteWorkbook(book->sheet, path);
+            WriteWorkbook(book->sheet, app_->folder, path);
             app_->opener->Open(path);
             book->shown = true;
         }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the core needs from the operating system, in the program's own terms: whole files,
 // private folders and their pruning, programs started and waited for, shared libraries,
-// and the texts of system errors. Everything else in the core reaches
-// the system only through here; each platform implements this header in one file
-// (SystemPosix.cpp). No call here raises an exception: failures come back as error codes,
-// and the callers turn them into their own errors.
+// documents opened with the desktop's program, and the texts of system errors. Everything
+// else in the core reaches the system only through here; each platform implements this header
+// in one file (SystemPosix.cpp, SystemWindows.cpp). Names of files and folders are UTF-8 on
+// every platform (Windows takes them as UTF-16 at its edge) and may use "/" between folders
+// on Windows too. No call here raises an exception: failures come back as error codes, and
+// the callers turn them into their own errors.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -18,18 +20,21 @@ namespace zomir::sys {
 
 // ---- errors ----------------------------------------------------------------------------
 
-// A system error code (errno on POSIX); 0 is no error.
+// A system error code (errno on POSIX, GetLastError's code on Windows); 0 is no error.
 using ErrorCode = int;
 
 // What a failed file operation means to the user.
 enum class ErrorKind { NotFound, AccessDenied, DiskFull, Other };
 
-// NotFound: no such file or folder; AccessDenied: permission denied, operation not permitted,
-// read-only file system; DiskFull: no space left, quota exceeded; anything else Other.
+// NotFound: no such file or folder (Windows: also no such drive or network path);
+// AccessDenied: permission denied, operation not permitted, read-only file system (Windows:
+// also write-protected, a sharing or lock violation); DiskFull: no space left, quota
+// exceeded; anything else Other.
 ErrorKind KindOfError(ErrorCode code);
 
 // The system's description of the code in English, whatever the user's language
-// ("No such file or directory"); "error <code>" when the system has none.
+// ("No such file or directory"; on Windows FormatMessage's English text, else its neutral
+// one, without the full stop and line end); "error <code>" when the system has none.
 std::string ErrorText(ErrorCode code);
 
 // ---- files -----------------------------------------------------------------------------
@@ -37,32 +42,51 @@ std::string ErrorText(ErrorCode code);
 // Whether anything (a file, a folder, a device) exists under the name; links are followed.
 bool PathExists(const std::string& path);
 
-// Reads a whole file into `bytes`; 0, or the error code of the failed open or read.
+// Reads a whole file into `bytes`; 0, or the error code of the failed open or read (a folder:
+// EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows).
 ErrorCode ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Opens a new file by its full name for a save's temporary copy: a descriptor of the C
-// library, or -1 with errno set. Empty: the system's own exclusive creation of a new file
-// that gets the user's default permissions (open(2) with O_CREAT | O_EXCL, mode 0666 less
-// the umask, on POSIX).
+// library, or -1 with errno set (on Windows the errno becomes the nearest Windows code:
+// EACCES ERROR_ACCESS_DENIED, ENOSPC ERROR_DISK_FULL …). Empty: the system's own exclusive
+// creation of a new file that gets the user's default permissions (open(2) with O_CREAT |
+// O_EXCL, mode 0666 less the umask, on POSIX; CreateFileW with CREATE_NEW and the folder's
+// inherited security on Windows).
 using TemporaryFileOpener = std::function<int(const std::string& path)>;
 
 // Saves a whole file safely; 0, or the error code of the step that failed.
 // - A temporary file with a short name of its own (".zomir-" and six letters or digits) is
 //   made in the target's folder, written, flushed to the disk and renamed over the target
 //   only when complete; a failure removes it and leaves an existing target as it was. A
-//   replaced file keeps its permissions; a link is followed to the file it names.
-// - An existing target must be writable (its own error code otherwise); a folder is refused
-//   (EISDIR) and a target that is not a regular file (a device) is written in place.
-// - When the folder takes no new file or refuses the rename (EACCES, EPERM) but the target
-//   exists, the target is written in place and flushed: it keeps its permissions, but a
-//   failure during that write leaves it partly written.
+//   replaced file keeps its permissions (Windows: ReplaceFileW keeps its security and
+//   creation time, and its hidden, system and archive attributes stay); a link is followed
+//   to the file it names.
+// - An existing target must be writable (its own error code otherwise; Windows: a read-only
+//   file is ERROR_ACCESS_DENIED, one another program holds without sharing
+//   ERROR_SHARING_VIOLATION); a folder is refused (EISDIR; Windows: ERROR_ACCESS_DENIED, as
+//   Windows refuses to open one) and a target that is not a regular file (a device) is
+//   written in place.
+// - When the folder takes no new file or refuses the rename (EACCES, EPERM; Windows:
+//   ERROR_ACCESS_DENIED) but the target exists, the target is written in place and flushed:
+//   it keeps its permissions, but a failure during that write leaves it partly written.
 ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const TemporaryFileOpener& openTemporary);
+
+// Renames a file, replacing the file that has the new name if there is one; 0 or the error
+// code. (rename(2) on POSIX, MoveFileExW on Windows.)
+ErrorCode RenameFile(const std::string& from, const std::string& to);
+
+// The name of an existing folder as the narrow file functions of the C library take it
+// (fopen, for a library that opens files itself): the name itself on POSIX; on Windows, whose
+// narrow names are in the ANSI code page, the name in that code page, or the folder's short
+// name when a letter has no form there. Empty when there is none.
+std::string NarrowFolderName(const std::string& folder);
 
 // ---- folders ---------------------------------------------------------------------------
 
-// The per-user cache folder without a trailing slash: $XDG_CACHE_HOME when it is an absolute
-// path, otherwise the home folder's ".cache" ($HOME when absolute, else the user database's).
-// Empty when the home folder is unknown. Nothing is made.
+// The per-user cache folder without a trailing slash. POSIX: $XDG_CACHE_HOME when it is an
+// absolute path, otherwise the home folder's ".cache" ($HOME when absolute, else the user
+// database's). Windows: %LOCALAPPDATA% when it is an absolute path, otherwise the system's
+// known folder for local application data. Empty when the folder is unknown. Nothing is made.
 std::string UserCacheFolder();
 
 // A failed folder operation: the error code and the folder it concerns.
@@ -71,13 +95,14 @@ struct FolderError {
     std::string path;
 };
 
-// Makes the folder and the missing folders above it, each private to the user (mode 0700);
-// an existing folder, or a link to one, counts as made. `code` is 0 when the folder is there.
-// ENOTDIR when the name is taken by something else.
+// Makes the folder and the missing folders above it, each private to the user (mode 0700 on
+// POSIX; on Windows the folder's inherited security, the user's profile being private
+// already); an existing folder, or a link to one, counts as made. `code` is 0 when the folder
+// is there. ENOTDIR (Windows: ERROR_ALREADY_EXISTS) when the name is taken by something else.
 FolderError MakePrivateFolder(const std::string& path);
 
-// Makes a new private folder (mode 0700) with a unique name of six letters in `parent`; its
-// path, or the error code in `error`.
+// Makes a new private folder (as MakePrivateFolder) with a unique name of six letters or
+// digits in `parent`, joined with "/"; its path, or the error code in `error`.
 std::string MakeUniquePrivateFolder(const std::string& parent, ErrorCode& error);
 
 // Removes from `folder` every subfolder that, like every entry directly in it, was last
@@ -92,13 +117,16 @@ void RemoveOldSubfolders(const std::string& folder, std::chrono::system_clock::t
 
 // ---- programs --------------------------------------------------------------------------
 
-// Whether a program of that name can be started from the search path ($PATH, or
-// "/usr/local/bin:/usr/bin:/bin" when unset): a regular, executable file.
+// Whether a program of that name can be started from the search path: POSIX: $PATH, or
+// "/usr/local/bin:/usr/bin:/bin" when unset, a regular, executable file; Windows: as
+// CreateProcess searches (the program's folder, the current folder, the system folders,
+// %PATH%), ".exe" added to a name without an extension.
 bool ProgramOnPath(const std::string& program);
 
 // Runs a program found on the search path with its arguments (command[0] is the program),
-// without a shell, with no input and its errors discarded, and waits for it to end. Its
-// output, or nullopt when it cannot be started or ends with anything but exit code 0.
+// without a shell (Windows: the arguments quoted as the C runtime splits a command line),
+// with no input and its errors discarded, and waits for it to end. Its output, or nullopt
+// when it cannot be started or ends with anything but exit code 0.
 std::optional<std::string> ProgramOutput(const std::vector<std::string>& command);
 
 // How a started program ended, as far as the wait saw.
@@ -106,7 +134,7 @@ struct ProgramEnd {
     enum class Kind {
         NotStarted,  // code: the error code of the start
         Exited,      // code: the exit code
-        Signalled,   // code: the signal that ended it
+        Signalled,   // code: the signal that ended it (never on Windows)
         Running,     // still running when the wait was over
         Unknown,     // its end was collected elsewhere
     };
@@ -114,12 +142,13 @@ struct ProgramEnd {
     int code = 0;
 };
 
-// The system's English name of a signal ("Killed"); empty when it has none.
+// The system's English name of a signal ("Killed"); empty when it has none (always on
+// Windows).
 std::string SignalText(int signal);
 
 // Starts programs and waits a bounded time for each. Programs still running after the wait
 // are left running, never killed; their ends are collected on a later start and when the
-// runner is destroyed.
+// runner is destroyed (Windows: their handles are closed then).
 class ProgramRunner {
 public:
     ProgramRunner() = default;
@@ -167,9 +196,10 @@ bool DesktopOpensType(const std::string& extension, const std::string& mimeType)
 
 // ---- shared libraries ------------------------------------------------------------------
 
-// Loads a shared library by its file name (as the system's loader searches for it), its
-// names resolved at once and private to it; nullptr and the loader's reason in `error`
-// (possibly empty) when it cannot be loaded.
+// Loads a shared library by its file name (as the system's loader searches for it; Windows:
+// the program's folder and the system's folders, not the current folder), its names resolved
+// at once and private to it; nullptr and the loader's reason in `error` (possibly empty; on
+// Windows the file name and the error's text) when it cannot be loaded.
 void* OpenSharedLibrary(const std::string& fileName, std::string& error);
 // The address of a symbol of a loaded library; nullptr when it has none.
 void* FindSymbol(void* library, const char* name);

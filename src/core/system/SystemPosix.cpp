@@ -215,6 +215,13 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
     return 0;
 }
 
+ErrorCode RenameFile(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string NarrowFolderName(const std::string& folder) { return folder; }
+
 // ---- folders ---------------------------------------------------------------------------
 
 namespace {

@@ -285,6 +285,10 @@ ErrorCode WriteInPlace(const std::wstring& fileName, std::string_view bytes, boo
     return error;
 }
 
+// The attributes of a replaced file that its new content keeps.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // The folder refuses a new file or the rename (no right to add a file to it), although an
 // existing file in it may still be writable. A write-protected medium refuses the file as
 // well and is not among them.
@@ -394,9 +398,11 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
     // A folder is refused as Windows refuses to open one for writing.
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return ERROR_ACCESS_DENIED;
+    // An existing target must be writable: a read-only file, or one that another program
+    // holds without sharing, is refused before anything is made.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ERROR_ACCESS_DENIED;
     if (exists) {
-        // An existing target must be writable: a read-only file, or one that another program
-        // holds without sharing, is refused before anything is made.
         Handle file(::CreateFileW(wideTarget.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -424,6 +430,11 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
     }
     const std::wstring wideTemp = Wide(tempName);
     error = WriteTemporary(fd, bytes);
+    // The replaced file's own attributes (hidden, system, archive) go to the new one, whether
+    // it replaces or is renamed.
+    if (error == 0 && exists)
+        ::SetFileAttributesW(wideTemp.c_str(), (attributes & kKeptAttributes) != 0 ? attributes & kKeptAttributes
+                                                                                    : FILE_ATTRIBUTE_NORMAL);
     if (error == 0)
         error = MoveIntoPlace(wideTemp, wideTarget, exists);
     if (error != 0) {
@@ -433,6 +444,45 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
         return error;
     }
     return 0;
+}
+
+ErrorCode RenameFile(const std::string& from, const std::string& to)
+{
+    if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return static_cast<ErrorCode>(::GetLastError());
+    return 0;
+}
+
+namespace {
+
+// The text in the ANSI code page, when every letter has its own form there.
+std::optional<std::string> InAnsiCodePage(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    BOOL lossy = FALSE;
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, &lossy);
+    if (size <= 0 || lossy)
+        return std::nullopt;
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), narrow.data(), size,
+                          nullptr, &lossy);
+    return lossy ? std::nullopt : std::optional<std::string>(narrow);
+}
+
+} // namespace
+
+std::string NarrowFolderName(const std::string& folder)
+{
+    const std::wstring wide = Wide(folder);
+    if (const auto narrow = InAnsiCodePage(wide))
+        return *narrow;
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD length = ::GetShortPathNameW(wide.c_str(), buffer, static_cast<DWORD>(std::size(buffer)));
+    if (length == 0 || length >= std::size(buffer))
+        return {};
+    return InAnsiCodePage(std::wstring(buffer, length)).value_or(std::string());
 }
 
 // ---- folders ---------------------------------------------------------------------------

@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: MIT
+// The export of the report on POSIX: the spreadsheet server's workbook read back by
+// independent readers (openpyxl, LibreOffice), and the desktop's hooks (xdg-mime for the
+// registration decision, xdg-open for the opener).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ExportFixtures.h"
+#include "ScopedCacheHome.h"
+#include "common/RecordingMessages.h"
+#include "export/Automation.h"
+#include "export/ExcelServer.h"
+#include "export/SpreadsheetExport.h"
+
+namespace {
+
+using namespace zomir;
+namespace fs = std::filesystem;
+
+class StubOpener : public DocumentOpener {
+public:
+    void Open(const std::string& path) override { paths.push_back(path); }
+    std::vector<std::string> paths;
+};
+
+// ---- the spreadsheet server, read back independently ---------------------------------
+
+
+// Runs a command through popen and returns its output and exit status.
+std::pair<std::string, int> RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {"", -1};
+    char buffer[4096];
+    std::size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, got);
+    return {output, pclose(pipe)};
+}
+
+std::string ShellQuote(const std::string& text)
+{
+    std::string out = "'";
+    for (char ch : text)
+        out += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return out + "'";
+}
+
+const char* kPython = "/usr/bin/python3";
+
+bool ReaderAvailable()
+{
+    return access(kPython, X_OK) == 0 &&
+           RunCommand(std::string(kPython) + " -c 'import openpyxl' >/dev/null 2>&1").second == 0;
+}
+
+struct CellFacts {
+    bool bold = false;
+    std::string align;
+    std::string borders;
+    std::string value;  // JSON: null or a quoted text
+};
+
+struct WorkbookFacts {
+    std::vector<std::string> sheets;
+    std::map<std::string, std::string> widths;  // column letter -> width in characters
+    std::map<std::string, CellFacts> cells;     // "A1" -> facts
+};
+
+std::vector<std::string> SplitTabs(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+WorkbookFacts ReadBack(const std::string& path)
+{
+    const std::string script = std::string(ZOMIR_TEST_DATA) + "/../export/read_xlsx.py";
+    const auto [output, status] = RunCommand(std::string(kPython) + " " + ShellQuote(script) + " " + ShellQuote(path));
+    EXPECT_EQ(status, 0) << output;
+    WorkbookFacts facts;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto f = SplitTabs(line);
+        if (f[0] == "sheet" && f.size() == 2)
+            facts.sheets.push_back(f[1]);
+        else if (f[0] == "width" && f.size() == 4)
+            facts.widths[f[1]] = f[2];
+        else if (f[0] == "cell" && f.size() == 6)
+            facts.cells[f[1]] = {f[2] == "1", f[3], f[4], f[5]};
+        else
+            ADD_FAILURE() << "unexpected reader line: " << line;
+    }
+    return facts;
+}
+
+std::string Json(const std::string& text)
+{
+    if (text.empty())
+        return "null";  // writing an empty text leaves the cell empty
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\')
+            out += '\\';
+        out += ch;
+    }
+    return out + "\"";
+}
+
+std::string CellName(int row, int col) { return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row); }
+
+// The block the sheet must hold: headings, then the leading filled rows of the table.
+std::vector<std::vector<std::string>> ExpectedSheet(const ReportTable& table)
+{
+    std::vector<std::vector<std::string>> rows = {kNames, kUnits};
+    for (int i = 0; i < table.FilledRowCount(); ++i)
+        rows.emplace_back(table.Row(i).Cells.begin(), table.Row(i).Cells.end());
+    return rows;
+}
+
+class XlsxExportTest : public ::testing::Test {
+protected:
+    void SetUp() override { ExcelApp = Variant(); }
+    void TearDown() override { ExcelApp = Variant(); }
+
+    ScopedCacheHome cache;
+    std::shared_ptr<StubOpener> opener = std::make_shared<StubOpener>();
+    ScopedServerRegistration registration{SystemAutomationRegistry(), kExcelProgId,
+                                          MakeExcelServerClass({opener, [] { return true; }})};
+    RecordingMessages messages;
+};
+
+struct XlsxCase {
+    std::string tag;
+    ReportTable table;
+};
+
+void PrintTo(const XlsxCase& c, std::ostream* os) { *os << c.tag; }
+
+class XlsxContentTest : public XlsxExportTest, public ::testing::WithParamInterface<XlsxCase> {};
+
+TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
+{
+    const ReportTable& table = GetParam().table;
+    ExportReportToExcel(table, messages);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(ExcelApp.IsEmpty());
+    ASSERT_EQ(opener->paths.size(), 1u);
+    const fs::path path = opener->paths[0];
+    EXPECT_EQ(path.filename(), "Книга1.xlsx");
+    EXPECT_EQ(path.parent_path().parent_path(), cache.Workbooks());
+    struct stat st {};
+    ASSERT_EQ(stat(path.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "the workbook's folder must be private";
+
+    if (!ReaderAvailable())
+        GTEST_SKIP() << "/usr/bin/python3 with openpyxl is needed to read the workbook back";
+    const WorkbookFacts facts = ReadBack(path);
+    EXPECT_EQ(facts.sheets, std::vector<std::string>{"Расчет ОКЗ"});
+    std::map<std::string, std::string> widths;
+    for (int col = 1; col <= 12; ++col)
+        widths[CellName(1, col).substr(0, 1)] = col < 12 ? "8" : "11";
+    EXPECT_EQ(facts.widths, widths);
+
+    const auto expected = ExpectedSheet(table);
+    const int lastRow = static_cast<int>(expected.size());
+    for (int row = 1; row <= lastRow + 1; ++row) {
+        for (int col = 1; col <= 13; ++col) {
+            const std::string name = CellName(row, col);
+            const auto it = facts.cells.find(name);
+            ASSERT_NE(it, facts.cells.end()) << name;
+            const CellFacts& cell = it->second;
+            if (row > lastRow || col > 12) {
+                EXPECT_EQ(cell.borders, "-,-,-,-") << name;
+                EXPECT_EQ(cell.value, "null") << name;
+                continue;
+            }
+            EXPECT_EQ(cell.value, Json(expected[row - 1][col - 1])) << name;
+            EXPECT_EQ(cell.borders, "thin,thin,thin,thin") << name;
+            EXPECT_EQ(cell.bold, row <= 2) << name;
+            EXPECT_EQ(cell.align, row <= 2 ? "center" : "right") << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, XlsxContentTest,
+                         ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}}, XlsxCase{"ReportWithGap", GapTable()}),
+                         [](const auto& info) { return info.param.tag; });
+
+TEST_F(XlsxExportTest, EachExportMakesItsOwnWorkbook)
+{
+    ExportReportToExcel(GapTable(), messages);
+    ExportReportToExcel(ReportTable{}, messages);
+    ASSERT_EQ(opener->paths.size(), 2u);
+    EXPECT_NE(opener->paths[0], opener->paths[1]);
+    EXPECT_TRUE(fs::is_regular_file(opener->paths[0]));
+    EXPECT_TRUE(fs::is_regular_file(opener->paths[1]));
+}
+
+// Splits one line of comma-separated values with double-quoted fields.
+std::vector<std::string> SplitCsv(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"')
+                fields.back() += '"', ++i;
+            else if (ch == '"')
+                quoted = false;
+            else
+                fields.back() += ch;
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            fields.emplace_back();
+        } else if (ch != '\r') {
+            fields.back() += ch;
+        }
+    }
+    return fields;
+}
+
+TEST_F(XlsxExportTest, WorkbookOpensInLibreOfficeCalc)
+{
+    if (RunCommand("command -v soffice >/dev/null 2>&1").second != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const ReportTable table = GapTable();
+    ExportReportToExcel(table, messages);
+    ASSERT_EQ(opener->paths.size(), 1u);
+    const fs::path book = opener->paths[0];
+    const fs::path out = book.parent_path() / "csv";
+    const fs::path profile = book.parent_path() / "profile";
+    // Comma-separated, double quotes, UTF-8 (76); a profile of its own keeps the user's alone.
+    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
+                                " --headless --convert-to " + ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76") +
+                                " --outdir " + ShellQuote(out.string()) + " " + ShellQuote(book.string()) + " 2>&1";
+    const auto [log, status] = RunCommand(command);
+    ASSERT_EQ(status, 0) << log;
+    std::ifstream csv(out / (book.stem().string() + ".csv"));
+    ASSERT_TRUE(csv) << log;
+    const auto expected = ExpectedSheet(table);
+    std::string line;
+    std::size_t row = 0;
+    while (std::getline(csv, line)) {
+        ASSERT_LT(row, expected.size()) << "extra line: " << line;
+        EXPECT_EQ(SplitCsv(line), expected[row]) << "row " << row + 1;
+        ++row;
+    }
+    EXPECT_EQ(row, expected.size());
+}
+
+// ---- the desktop hooks ------------------------------------------------------------------
+
+// A folder of fake desktop programs put alone on PATH for one test.
+class FakeDesktop {
+public:
+    FakeDesktop()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zomir-desktop-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        const char* path = std::getenv("PATH");
+        oldPath_ = path ? path : "";
+        setenv("PATH", dir_.c_str(), 1);
+    }
+    ~FakeDesktop()
+    {
+        setenv("PATH", oldPath_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+
+    void AddProgram(const std::string& name, const std::string& body) const
+    {
+        const fs::path file = dir_ / name;
+        std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    const fs::path& Dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+    std::string oldPath_;
+};
+
+struct DesktopCase {
+    std::string tag;
+    bool hasOpener;
+    std::string xdgMime;  // body of the fake xdg-mime; empty: no xdg-mime at all
+    bool expected;
+};
+
+void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.tag; }
+
+class DesktopRegistrationTest : public ::testing::TestWithParam<DesktopCase> {};
+
+TEST_P(DesktopRegistrationTest, NeedsAnOpenerAndAHandlerForXlsx)
+{
+    const DesktopCase& dc = GetParam();
+    FakeDesktop desktop;
+    if (dc.hasOpener)
+        desktop.AddProgram("xdg-open", "exit 0");
+    if (!dc.xdgMime.empty())
+        desktop.AddProgram("xdg-mime", dc.xdgMime);
+    EXPECT_EQ(DesktopHandlesXlsx(), dc.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, DesktopRegistrationTest,
+    ::testing::Values(
+        DesktopCase{"HandlerFound", true,
+                    "[ \"$1 $2 $3\" = \"query default " + std::string(kXlsxMimeType) + "\" ] && echo calc.desktop", true},
+        DesktopCase{"NoHandler", true, "exit 0", false},
+        DesktopCase{"BlankAnswer", true, "echo '  '", false},
+        DesktopCase{"QueryFails", true, "echo calc.desktop; exit 3", false},
+        DesktopCase{"NoXdgMime", true, "", false},
+        DesktopCase{"NoOpener", false, "echo calc.desktop", false}),
+    [](const auto& info) { return info.param.tag; });
+
+TEST(DesktopOpenerTest, PassesThePathAsOneArgumentWithoutAShell)
+{
+    FakeDesktop desktop;
+    const fs::path record = desktop.Dir() / "opened";
+    desktop.AddProgram("xdg-open", "printf '%s|' \"$#\" \"$@\" > " + ShellQuote(record.string() + ".tmp") + " && /bin/mv " +
+                                       ShellQuote(record.string() + ".tmp") + " " + ShellQuote(record.string()));
+    // Through a shell this name would run two commands that leave a file "hacked".
+    const std::string hacked = (desktop.Dir() / "hacked").string();
+    const std::string path =
+        (desktop.Dir() / ("Книга 1; /usr/bin/touch " + hacked + " $(/usr/bin/touch " + hacked + ") 'x'.xlsx")).string();
+    DesktopOpener opener;
+    opener.Open(path);  // returns once the opener has ended
+    std::ifstream in(record);
+    std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(recorded, "1|" + path + "|");
+    EXPECT_FALSE(fs::exists(hacked));
+}
+
+struct OpenerCase {
+    std::string tag;
+    std::optional<std::string> script;  // the fake xdg-open's body; nullopt: none on PATH
+    std::chrono::milliseconds wait;
+    std::string error;  // empty: the file counts as handed over
+};
+
+void PrintTo(const OpenerCase& c, std::ostream* os) { *os << c.tag; }
+
+class OpenerOutcomeTest : public ::testing::TestWithParam<OpenerCase> {};
+
+TEST_P(OpenerOutcomeTest, FailureSaysWhy)
+{
+    const OpenerCase& c = GetParam();
+    FakeDesktop desktop;
+    if (c.script)
+        desktop.AddProgram("xdg-open", *c.script);
+    DesktopOpener opener(c.wait);
+    std::string error;
+    try {
+        opener.Open((desktop.Dir() / "Книга1.xlsx").string());
+    } catch (const AutomationError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+}
+
+const std::string kCannotOpen = "Cannot open the workbook: xdg-open ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, OpenerOutcomeTest,
+    ::testing::Values(
+        OpenerCase{"Handed", "exit 0", kOpenerWait, ""},
+        OpenerCase{"NoOpener", std::nullopt, kOpenerWait,
+                   kCannotOpen + "cannot be started (No such file or directory)"},
+        OpenerCase{"ActionFailed", "exit 4", kOpenerWait, kCannotOpen + "ended with exit code 4 (the action failed)"},
+        OpenerCase{"NoTool", "exit 3", kOpenerWait,
+                   kCannotOpen + "ended with exit code 3 (a required tool could not be found)"},
+        OpenerCase{"OtherCode", "exit 7", kOpenerWait, kCannotOpen + "ended with exit code 7"},
+        OpenerCase{"Killed", "kill -KILL $$", kOpenerWait, kCannotOpen + "was ended by signal 9 (Killed)"},
+        // Still running after the wait: the program it started is taken to show the file,
+        // and what it does later is no longer the export's.
+        OpenerCase{"StillRunning", "exec >/dev/null 2>&1; /bin/sleep 2; exit 4", std::chrono::milliseconds(100), ""}),
+    [](const auto& info) { return info.param.tag; });
+
+// The spreadsheet program cannot start: the export ends with the reason (the window's guard
+// shows it in the error box), the report stays as it was, and the reference is kept as after
+// any failed call.
+TEST(DesktopOpenerTest, FailingOpenerEndsTheExportWithTheReason)
+{
+    ExcelApp = Variant();
+    ScopedCacheHome cache;
+    FakeDesktop desktop;
+    desktop.AddProgram("xdg-open", "exit 4");
+    ScopedServerRegistration registration{SystemAutomationRegistry(), kExcelProgId,
+                                          MakeExcelServerClass({std::make_shared<DesktopOpener>(), [] { return true; }})};
+    RecordingMessages messages;
+    const ReportTable table = GapTable();
+    const ReportTable before = table;
+    std::string error;
+    try {
+        ExportReportToExcel(table, messages);
+    } catch (const AutomationError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, kCannotOpen + "ended with exit code 4 (the action failed)");
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(table, before);
+    EXPECT_FALSE(ExcelApp.IsEmpty());
+    ExcelApp = Variant();
+}
+
+} // namespace
