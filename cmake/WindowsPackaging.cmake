@@ -3,7 +3,9 @@
 #
 # Every program of the build lands in bin/ with the DLLs it needs copied beside it, so that the
 # program and the tests run there as they are (under wine in CI). `cmake --build . --target
-# windows_folder` stages the portable folder, zomir-<version>-win64/, stripped.
+# windows_folder` stages the portable folder, zomir-<version>-win64/, stripped; `windows_zip`
+# packs it as zomir-<version>-win64.zip and `windows_installer` makes zomir-<version>-setup.exe
+# from it with makensis (data/windows/zomir.nsi).
 
 # The icon and version resource; a window program (no console of its own).
 set(ZOMIR_ICONS ${PROJECT_SOURCE_DIR}/data/icons/windows)
@@ -51,6 +53,25 @@ foreach(plugin ${ZOMIR_RUNTIME_PLUGINS})
   get_filename_component(folder ${plugin} DIRECTORY)
   install(FILES ${qt_prefix}/plugins/${plugin} DESTINATION ${folder})
 endforeach()
+# A stripped install strips the DLLs too (the compiler's runtime comes with its debugging
+# symbols: libstdc++-6.dll shrinks from 23 to 2 MB).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+    foreach(dll \${dlls})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
+# Qt's terms beside it: which Qt, where its source is and how this build was made from it. The
+# Qt folder is named after Debian's source version (scripts/windows/qt.sh).
+find_package(Qt6 REQUIRED COMPONENTS Core)
+get_filename_component(qt_folder ${qt_prefix} NAME)
+string(REGEX REPLACE "^qt-windows-(.*)-[0-9a-f]+$" "\\1" ZOMIR_QT_SOURCE_VERSION ${qt_folder})
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/Qt-LGPL.txt.in ${CMAKE_BINARY_DIR}/Qt-LGPL.txt @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/Qt-LGPL.txt DESTINATION .)
+install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION . RENAME LGPL-3.txt)
+install(FILES /usr/share/common-licenses/GPL-3 DESTINATION . RENAME GPL-3.txt)
 
 set(ZOMIR_WINDOWS_NAME zomir-${PROJECT_VERSION}-win64)
 set(ZOMIR_WINDOWS_FOLDER ${CMAKE_BINARY_DIR}/${ZOMIR_WINDOWS_NAME})
@@ -58,3 +79,30 @@ add_custom_target(windows_folder
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZOMIR_WINDOWS_FOLDER}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${ZOMIR_WINDOWS_FOLDER} --strip
   DEPENDS zomir VERBATIM)
+
+# The portable zip: the folder itself at its top, to be unpacked anywhere.
+set(ZOMIR_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/${ZOMIR_WINDOWS_NAME}.zip)
+add_custom_target(windows_zip
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${ZOMIR_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZOMIR_WINDOWS_ZIP} --format=zip ${ZOMIR_WINDOWS_NAME}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  BYPRODUCTS ${ZOMIR_WINDOWS_ZIP}
+  VERBATIM)
+add_dependencies(windows_zip windows_folder)
+
+# The installer, from the same folder: the list of its files is written after it is staged.
+find_program(ZOMIR_MAKENSIS makensis)
+set(ZOMIR_WINDOWS_INSTALLER ${CMAKE_BINARY_DIR}/zomir-${PROJECT_VERSION}-setup.exe)
+if(ZOMIR_MAKENSIS)
+  add_custom_target(windows_installer
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZOMIR_WINDOWS_FOLDER} -DOUT=${CMAKE_BINARY_DIR}/installer-files.nsh
+            -P ${PROJECT_SOURCE_DIR}/cmake/WindowsInstallerFiles.cmake
+    COMMAND ${ZOMIR_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DICONS=${ZOMIR_ICONS}
+            -DFILES=${CMAKE_BINARY_DIR}/installer-files.nsh -DOUTFILE=${ZOMIR_WINDOWS_INSTALLER}
+            ${PROJECT_SOURCE_DIR}/data/windows/zomir.nsi
+    BYPRODUCTS ${ZOMIR_WINDOWS_INSTALLER} ${CMAKE_BINARY_DIR}/installer-files.nsh
+    VERBATIM)
+  add_dependencies(windows_installer windows_folder)
+else()
+  message(STATUS "makensis not found (Debian's nsis): no target windows_installer")
+endif()

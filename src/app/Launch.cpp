@@ -10,13 +10,13 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <cstdio>
 
 #include "CommandLine.h"
 #include "export/SpreadsheetExport.h"
 #include "MainWindow.h"
 #include "platform/FileNames.h"
 #include "platform/Locale.h"
+#include "platform/Process.h"
 #include "ReportWindow.h"
 #include "system/ComApartment.h"
 
@@ -27,17 +27,6 @@ static void RegisterIconResources()
 }
 
 namespace zomir {
-
-namespace {
-
-void Print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
 
 namespace {
 
@@ -157,13 +146,13 @@ int RunProgram(int argc, char* argv[])
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.action) {
     case CommandLine::Action::ShowHelp:
-        Print(stdout, HelpText());
+        WriteOutput(OutputStream::Out, HelpText());
         return 0;
     case CommandLine::Action::ShowVersion:
-        Print(stdout, VersionText());
+        WriteOutput(OutputStream::Out, VersionText());
         return 0;
     case CommandLine::Action::UsageError:
-        Print(stderr, line.error + QLatin1Char('\n'));
+        WriteOutput(OutputStream::Err, line.error + QLatin1Char('\n'));
         return kUsageExitCode;
     case CommandLine::Action::Run:
         break;

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Process.h"
+
+#include <cstdio>
+
+namespace zomir {
+
+void WriteOutput(OutputStream stream, const QString& text)
+{
+    std::FILE* file = stream == OutputStream::Out ? stdout : stderr;
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file);
+    std::fflush(file);
+}
+
+} // namespace zomir
