@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "common/PlatformError.h"
 #include "common/RecordingMessages.h"
 #include "Launch.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "ProgramWindows.h"
 #include "report/ReportFile.h"
+#include "system/System.h"
 #include "ReportWindow.h"
 
 using namespace zomir;
@@ -107,6 +109,20 @@ const QString kTp5 = QStringLiteral("ТП-5а|1.60|4.30|0.50|0.10|15|17.10|4.40|
 } // namespace
 
 using Entries = std::vector<std::pair<RecordingMessages::Kind, std::string>>;
+
+// The error box's text when a folder is opened as a report: the system's answer to reading it
+// ("I/O error 21", EISDIR, on Linux; "File access denied" on Windows).
+std::string FolderReadText()
+{
+    std::string bytes;
+    const sys::ErrorCode code = sys::ReadWholeFile(Fixture(""), bytes);
+    try {
+        ThrowInOutError(code);
+    } catch (const InOutError& error) {
+        return error.what();
+    }
+    return {};
+}
 Q_DECLARE_METATYPE(Entries)
 Q_DECLARE_METATYPE(std::string)
 
@@ -155,7 +171,7 @@ private slots:
             << Entries{{K::Question, kDamaged}} << 1 << FilledRows3() << 14;
         QTest::addRow("missing file") << Fixture("нет.okz") << QList<bool>{} << QStringList{}
                                       << Entries{{K::Error, "File not found"}} << 0 << QStringList{} << 14;
-        QTest::addRow("a folder") << Fixture("") << QList<bool>{} << QStringList{} << Entries{{K::Error, "I/O error 21"}}
+        QTest::addRow("a folder") << Fixture("") << QList<bool>{} << QStringList{} << Entries{{K::Error, FolderReadText()}}
                                   << 0 << QStringList{} << 14;
     }
 

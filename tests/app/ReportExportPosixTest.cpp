@@ -21,7 +21,7 @@
 using namespace zomir;
 using namespace zomir::test;
 
-class ReportExportTest : public QObject {
+class ReportExportPosixTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -108,5 +108,5 @@ private:
     QByteArray oldCache_;
 };
 
-QTEST_MAIN(ReportExportTest)
-#include "ReportExportTest.moc"
+QTEST_MAIN(ReportExportPosixTest)
+#include "ReportExportPosixTest.moc"
