@@ -62,7 +62,9 @@ done
 [ -n "${display:-}" ] || { echo "Xvfb gave no display" >&2; exit 1; }
 
 windows=("$@")
-[ ${#windows[@]} -gt 0 ] || mapfile -t windows < <("${runner[@]}" "$program" | tr -d '\r')
+# Wine's desktop takes the display of its session's first program: a session of its own.
+[ ${#runner[@]} -eq 0 ] || "${runner[@]}" --end-session || true
+[ ${#windows[@]} -gt 0 ] || mapfile -t windows < <(DISPLAY=$display "${runner[@]}" "$program" | tr -d '\r')
 mkdir -p "$shots"
 for window in "${windows[@]}"; do
   out=$(mktemp)
@@ -83,3 +85,4 @@ for window in "${windows[@]}"; do
   wait "$pid" || true
   rm -f "$out"
 done
+[ ${#runner[@]} -eq 0 ] || "${runner[@]}" --end-session || true

@@ -37,6 +37,15 @@ void AddSubstitutes()
 {
     static const bool done = [] {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), WindowFontSubstitutes());
+        // The metric-compatible families of the other fonts the windows ask for. fontconfig
+        // knows them on Linux; Windows' own font mapper does not, and where the named font is
+        // missing (wine, a trimmed system) it picks a wider face that clips the captions.
+        QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                                   {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos")});
+        QFont::insertSubstitutions(QStringLiteral("Arial"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
+        QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                                   {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")});
         return true;
     }();
     Q_UNUSED(done);
