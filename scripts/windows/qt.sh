@@ -13,10 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=${ZOMIR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zomir}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Qt's modules and bundled libraries left out: only Core, Gui, Widgets, Test and the windows,
+# Qt's modules and bundled libraries left out: only Core, Gui, Widgets, Print Support, Test and the windows,
 # minimal and offscreen platforms are needed, and no system library of the target is at hand.
 # dynamicgl goes with opengl: left on, the Windows platform plugin asks for OpenGL's context.
-off=(sql network dbus opengl dynamicgl printsupport xml concurrent tabletevent direct2d icu jpeg
+off=(sql network dbus opengl dynamicgl xml concurrent tabletevent direct2d icu jpeg
      freetype zstd glib pkg_config system_zlib system_pcre2 system_png system_harfbuzz
      system_doubleconversion)
 options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF)

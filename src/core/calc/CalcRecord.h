@@ -25,6 +25,8 @@ struct CircuitInput {
     PerSegment<std::string> LengthLineText;
     PerSegment<std::string> QuanParLineText;
     std::string RArcText;
+
+    bool operator==(const CircuitInput&) const = default;
 };
 
 // The texts of the protective device dialog, as the user left them.
@@ -38,6 +40,8 @@ struct DeviceInput {
     std::string TokPPText;
     std::string KZPPText;
     std::string TimePPText;
+
+    bool operator==(const DeviceInput&) const = default;
 };
 
 struct CalcRecord {
@@ -95,6 +99,8 @@ struct CalcRecord {
     std::string TokSRText = "---";
     std::string TimeSRText = "---";
     std::string StatusDDText;  // empty until the first verdict or reset
+
+    bool operator==(const CalcRecord&) const = default;
 };
 
 } // namespace zomir

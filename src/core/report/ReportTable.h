@@ -6,16 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "report/PointDetails.h"
+
 namespace zomir {
 
 inline constexpr int kReportCols = 12;
 inline constexpr int kReportMinRows = 14;
 
-// The twelve cells of one row: the point name and eleven values.
+// The twelve cells of one row: the point name and eleven values, and how the point was
+// calculated where the report knows it (null for an empty row and a point read from okz).
 struct ReportRow {
     std::array<std::string, kReportCols> Cells;
+    PointDetailsPtr Details;
 
-    bool operator==(const ReportRow&) const = default;
+    // Equal cells, and details equal in value (or both absent).
+    bool operator==(const ReportRow& other) const
+    {
+        if (Cells != other.Cells)
+            return false;
+        if (!Details || !other.Details)
+            return !Details && !other.Details;
+        return *Details == *other.Details;
+    }
 };
 
 class ReportTable {
