@@ -83,7 +83,8 @@ struct CirclePrimitive {
 enum class TextAnchor { Start, Middle, End };
 
 // One line of UTF-8 text; `At` is on its baseline, at its start, middle or end. A text turned
-// by `Angle` degrees (clockwise, as y runs down) turns around `At`.
+// by `Angle` degrees (clockwise, as y runs down) turns around `At`. A text of another `Size`
+// than the picture's is as wide as the picture's metrics say, scaled by the ratio of sizes.
 struct TextPrimitive {
     PicturePoint At;
     std::string Text;
@@ -91,6 +92,7 @@ struct TextPrimitive {
     TextAnchor Anchor = TextAnchor::Start;
     bool Bold = false;
     double Angle = 0;
+    double Size = 0;  // this text's size, logical pixels; 0: the picture's FontSize
 };
 
 using Primitive =

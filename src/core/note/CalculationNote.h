@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The calculation note: the report laid out once as A4 pages of drawing primitives, in
+// points (1/72 inch, origin at the page's top left). The windows draw the pages with QPainter
+// onto a PDF file or a printer; nothing here knows how.
+//
+// What it holds: a title page part (title, program and version, date, the report's file name),
+// the method, one block for each point that keeps how it was calculated (the transformer, its
+// segments, the contact and arc resistance, the loop with its formula and numbers, the current,
+// the device and the verdict, the reach of each segment), and the report table with every row
+// of the grid. A block never splits across pages; every primitive stays inside its page.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/NumberText.h"
+#include "plot/Picture.h"
+#include "plot/ReachPicture.h"
+#include "report/ReportTable.h"
+
+namespace zomir {
+
+// A4 in points.
+inline constexpr double kNoteShortSide = 595.28;
+inline constexpr double kNoteLongSide = 841.89;
+
+// Every text is in this family; body texts at this size (points), headings at their own Size.
+inline constexpr const char* kNoteFont = "Times New Roman";
+inline constexpr double kNoteFontSize = 10;
+
+// What the note says about itself.
+struct NoteInfo {
+    std::string Program;   // "Зомир"
+    std::string Version;   // "2.1"
+    std::string Date;      // as the user's regional settings write a date
+    std::string FileName;  // the report's file name as the user sees it; empty when it has none
+};
+
+// The pages in order; each Picture's Width x Height is A4 portrait or landscape. Numbers are
+// written with `format`'s separators, as the windows write them. `metrics` measures texts in
+// kNoteFont at kNoteFontSize; a text of another size is as wide, scaled by the sizes' ratio. Floating-point faults propagate.
+std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteInfo& info,
+                                           const NumberFormat& format, const TextMetrics& metrics);
+
+} // namespace zomir
