@@ -26,6 +26,7 @@ find_file(ZOMIR_ZLIB_DLL zlib1.dll PATHS /usr/${ZOMIR_MINGW}/lib NO_DEFAULT_PATH
 # What the program needs at run time: the files, then the plugins with their folders.
 set(ZOMIR_RUNTIME_FILES
   ${qt_prefix}/bin/Qt6Core.dll ${qt_prefix}/bin/Qt6Gui.dll ${qt_prefix}/bin/Qt6Widgets.dll
+  ${qt_prefix}/bin/Qt6PrintSupport.dll
   ${xlsxwriter_prefix}/bin/libxlsxwriter.dll ${ZOMIR_ZLIB_DLL}
   ${compiler_runtime}/libstdc++-6.dll ${compiler_runtime}/libgcc_s_seh-1.dll ${ZOMIR_WINPTHREAD_DLL})
 set(ZOMIR_RUNTIME_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
@@ -70,6 +71,12 @@ get_filename_component(qt_folder ${qt_prefix} NAME)
 string(REGEX REPLACE "^qt-windows-(.*)-[0-9a-f]+$" "\\1" ZOMIR_QT_SOURCE_VERSION ${qt_folder})
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/Qt-LGPL.txt.in ${CMAKE_BINARY_DIR}/Qt-LGPL.txt @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/Qt-LGPL.txt DESTINATION .)
+# The installer's licence page: Zomir's licence, then Qt's terms. The page reads UTF-8 only
+# after the byte-order mark, which Licence.txt.in begins with.
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/Licence.txt.in ${CMAKE_BINARY_DIR}/licence-zomir.txt @ONLY)
+file(READ ${CMAKE_BINARY_DIR}/licence-zomir.txt licence_zomir)
+file(READ ${CMAKE_BINARY_DIR}/Qt-LGPL.txt licence_qt)
+file(WRITE ${CMAKE_BINARY_DIR}/licence.txt "${licence_zomir}${licence_qt}")
 install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION . RENAME LGPL-3.txt)
 install(FILES /usr/share/common-licenses/GPL-3 DESTINATION . RENAME GPL-3.txt)
 
@@ -98,11 +105,36 @@ if(ZOMIR_MAKENSIS)
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZOMIR_WINDOWS_FOLDER} -DOUT=${CMAKE_BINARY_DIR}/installer-files.nsh
             -P ${PROJECT_SOURCE_DIR}/cmake/WindowsInstallerFiles.cmake
     COMMAND ${ZOMIR_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DICONS=${ZOMIR_ICONS}
-            -DFILES=${CMAKE_BINARY_DIR}/installer-files.nsh -DOUTFILE=${ZOMIR_WINDOWS_INSTALLER}
+            -DFILES=${CMAKE_BINARY_DIR}/installer-files.nsh -DLICENCE=${CMAKE_BINARY_DIR}/licence.txt
+            -DOUTFILE=${ZOMIR_WINDOWS_INSTALLER}
             ${PROJECT_SOURCE_DIR}/data/windows/zomir.nsi
     BYPRODUCTS ${ZOMIR_WINDOWS_INSTALLER} ${CMAKE_BINARY_DIR}/installer-files.nsh
     VERBATIM)
   add_dependencies(windows_installer windows_folder)
 else()
   message(STATUS "makensis not found (Debian's nsis): no target windows_installer")
+endif()
+
+# The package for administrators, from the same folder: wixl-heat lists its files, wixl builds
+# zomir-<version>-x64.msi (data/windows/zomir.wxs). wixl takes its sources by relative names,
+# so everything is named from the build folder.
+find_program(ZOMIR_WIXL wixl)
+find_program(ZOMIR_WIXL_HEAT wixl-heat)
+find_program(ZOMIR_MSIBUILD msibuild)
+set(ZOMIR_WINDOWS_MSI ${CMAKE_BINARY_DIR}/zomir-${PROJECT_VERSION}-x64.msi)
+if(ZOMIR_WIXL AND ZOMIR_WIXL_HEAT AND ZOMIR_MSIBUILD)
+  file(COPY ${ZOMIR_ICONS}/zomir.ico DESTINATION ${CMAKE_BINARY_DIR}/msi-icons)
+  add_custom_target(windows_msi
+    COMMAND sh -c "find '${ZOMIR_WINDOWS_NAME}' -type f | LC_ALL=C sort | '${ZOMIR_WIXL_HEAT}' -p '${ZOMIR_WINDOWS_NAME}/' --component-group ZomirFiles --var var.Folder --directory-ref INSTALLDIR --win64 >msi-files.wxs"
+    COMMAND ${ZOMIR_WIXL} -a x64 -D Version=${PROJECT_VERSION} -D Folder=${ZOMIR_WINDOWS_NAME} -D Win64=yes
+            -D Icons=msi-icons -o ${ZOMIR_WINDOWS_MSI} ${PROJECT_SOURCE_DIR}/data/windows/zomir.wxs msi-files.wxs
+    # The shortcut's Russian name, string 100 of zomir.exe (the table itself holds "Zomir").
+    COMMAND ${ZOMIR_MSIBUILD} ${ZOMIR_WINDOWS_MSI} -q
+            "UPDATE `Shortcut` SET `DisplayResourceDLL` = '[INSTALLDIR]zomir.exe', `DisplayResourceId` = 100 WHERE `Shortcut` = 'ZomirShortcut'"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    BYPRODUCTS ${ZOMIR_WINDOWS_MSI} ${CMAKE_BINARY_DIR}/msi-files.wxs
+    VERBATIM)
+  add_dependencies(windows_msi windows_folder)
+else()
+  message(STATUS "wixl or msibuild not found (Debian's wixl, msitools): no target windows_msi")
 endif()

@@ -4,8 +4,8 @@
 #   scripts/zomir.sh test   installs what is missing, builds everything and runs every test through CTest,
 #                           the Windows build's (as `windows` does) included
 #   scripts/zomir.sh windows  installs what is missing, builds (or reuses) Qt for Windows, cross-builds
-#                           Zomir for Windows, runs its tests under wine and leaves the portable zip
-#                           and the installer in build-windows/
+#                           Zomir for Windows, runs its tests under wine and leaves the portable zip,
+#                           the installer and the MSI package in build-windows/
 # `run` and `test` use the build folder build/; `run` leaves the tests and benchmarks unbuilt,
 # `test` builds them too.
 set -euo pipefail
@@ -29,9 +29,9 @@ test_packages=(
 
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source
 # packages of Qt, libxlsxwriter and GoogleTest unpacked and cross-built, zlib for the library,
-# wine for the tests and nsis for the installer.
+# wine for the tests, nsis for the installer, wixl and msitools for the MSI package.
 windows_packages=(
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis xvfb zip unzip
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis wixl msitools xvfb zip unzip
 )
 
 install_missing() {
@@ -86,8 +86,8 @@ build_windows() {
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     bash -c 'cd build-windows && ctest --output-on-failure -j "$1"' ctest "$jobs"
   bash scripts/windows/wine-run.sh --end-session || true
-  cmake --build build-windows -j "$jobs" --target windows_zip windows_installer
-  ls -l build-windows/zomir-*-win64.zip build-windows/zomir-*-setup.exe
+  cmake --build build-windows -j "$jobs" --target windows_zip windows_installer windows_msi
+  ls -l build-windows/zomir-*-win64.zip build-windows/zomir-*-setup.exe build-windows/zomir-*-x64.msi
 }
 
 configure_main() {

@@ -7,11 +7,12 @@
 #   packages.sh zip PREFIX ZIP REPORTS           the portable zip unpacked into a folder with
 #                                                Cyrillic letters and spaces, its program run,
 #                                                also on the Windows platform (Xvfb)
-#   packages.sh installer PREFIX SETUP FOLDER REPORTS
-#                                                the installer and uninstaller, silent (/S):
-#                                                files (those of FOLDER), shortcut, file type,
-#                                                Add/Remove Programs entry, the program run;
-#                                                then nothing left
+#   packages.sh installer PREFIX SETUP FOLDER REPORTS all|user
+#                                                the installer and uninstaller, silent (/S), for
+#                                                all users or only for the user: files (those of
+#                                                FOLDER), shortcut, file type, Add/Remove
+#                                                Programs entry, the program run; then nothing left
+#   packages.sh msi PREFIX MSI FOLDER REPORTS    the MSI package through msiexec, likewise
 #   packages.sh remove PREFIX                    the prefix removed
 # REPORTS is the tests' report folder (three.okz). Wine passes no QT_* variable on from here:
 # the prefix's user environment holds them.
@@ -86,13 +87,13 @@ start_xvfb() {
 }
 
 # A registry key and what is under it as `reg export` writes it (UTF-16; values in the order
-# of their names), in UTF-8 and with HKLM for HKEY_LOCAL_MACHINE; empty when there is no such
-# key.
+# of their names), in UTF-8 and with HKLM and HKCU for HKEY_LOCAL_MACHINE and
+# HKEY_CURRENT_USER; empty when there is no such key.
 registry() {
   local file=$WINEPREFIX/drive_c/zomir-test.reg
   rm -f "$file"
   wine reg export "$1" 'C:\zomir-test.reg' /reg:64 /y >/dev/null 2>&1 || return 0
-  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | sed '1d;/^$/d;s/^\[HKEY_LOCAL_MACHINE\\/[HKLM\\/'
+  iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | sed '1d;/^$/d;s/^\[HKEY_LOCAL_MACHINE\\/[HKLM\\/;s/^\[HKEY_CURRENT_USER\\/[HKCU\\/'
   rm -f "$file"
 }
 
@@ -116,7 +117,7 @@ zip)
   unzip -q "$zip" -d "$unpacked"
   name=$(basename "$zip" .zip)
   [ -f "$unpacked/$name/zomir.exe" ] || fail "the zip holds no $name/zomir.exe"
-  for file in qt.conf Qt-LGPL.txt LGPL-3.txt GPL-3.txt platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  for file in qt.conf Qt-LGPL.txt LGPL-3.txt GPL-3.txt Qt6PrintSupport.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [ -f "$unpacked/$name/$file" ] || fail "the zip holds no $name/$file"
   done
   program="$odd_folder_windows\\Программы\\$name\\zomir.exe"
@@ -134,21 +135,36 @@ zip)
   ;;
 
 installer)
-  setup=$1 folder=$2 reports=$3
-  installed="$WINEPREFIX/drive_c/Program Files/Zomir"
-  shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зомир.lnk"
-  program='C:\Program Files\Zomir\zomir.exe'
-  uninstaller='C:\Program Files\Zomir\uninstall.exe'
-  classes='HKLM\Software\Classes'
-  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zomir'
+  # MODE all: /AllUsers, Program Files, every user's Start menu, HKLM; MODE user: /CurrentUser,
+  # %LOCALAPPDATA%\Programs, the user's own Start menu, HKCU.
+  setup=$1 folder=$2 reports=$3 mode=$4
+  "$wine_run" cmd /c exit 0
+  if [ "$mode" = all ]; then
+    switch=/AllUsers root=HKLM
+    program_folder='C:\Program Files\Zomir'
+    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Зомир.lnk"
+  else
+    switch=/CurrentUser root=HKCU
+    program_folder="$("$wine_run" cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')\\Programs\\Zomir"
+    shortcut="$(winepath -u "$("$wine_run" cmd /c echo '%APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/Зомир.lnk"
+  fi
+  installed=$(winepath -u "$program_folder")
+  installed=${installed%/}
+  program="$program_folder\\zomir.exe"
+  uninstaller="$program_folder\\uninstall.exe"
+  classes="$root\\Software\\Classes"
+  uninstall_key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zomir"
+  other_root=$([ $root = HKLM ] && echo HKCU || echo HKLM)
+  # Windows' paths as `reg export` writes them, backslashes doubled.
+  reg_folder=${program_folder//\\/\\\\}
   cp "$setup" "$WINEPREFIX/drive_c/zomir-setup.exe"
   run_installer() {
-    "$wine_run" 'C:\zomir-setup.exe' /S || fail "the installer ended with exit code $?"
+    "$wine_run" 'C:\zomir-setup.exe' /S $switch || fail "the installer ended with exit code $?"
     wineserver -w
   }
   run_uninstaller() {
     # The uninstaller copies itself out of the folder and goes on from there: wait for the copy.
-    "$wine_run" "$uninstaller" /S || fail "the uninstaller ended with exit code $?"
+    "$wine_run" "$uninstaller" $switch /S || fail "the uninstaller ended with exit code $?"
     wineserver -w
   }
 
@@ -163,7 +179,7 @@ installer)
   if [ -f "$shortcut" ]; then
     strings -el "$shortcut" | grep -qF "$program" || fail "the shortcut does not name $program"
   else
-    fail "no Start-menu shortcut Зомир"
+    fail "no Start-menu shortcut Зомир at $shortcut"
   fi
   expect_equal "the .okz file type" '['"$classes"'\.okz]
 @="Zomir.Report"
@@ -172,23 +188,27 @@ installer)
   expect_equal "the Zomir.Report ProgID" '['"$classes"'\Zomir.Report]
 @="Документ Зомир"
 ['"$classes"'\Zomir.Report\DefaultIcon]
-@="\"C:\\Program Files\\Zomir\\zomir.exe\",1"
+@="\"'"$reg_folder"'\\zomir.exe\",1"
 ['"$classes"'\Zomir.Report\shell]
 ['"$classes"'\Zomir.Report\shell\open]
 ['"$classes"'\Zomir.Report\shell\open\command]
-@="\"C:\\Program Files\\Zomir\\zomir.exe\" \"%1\""' "$(registry "$classes\\Zomir.Report")"
+@="\"'"$reg_folder"'\\zomir.exe\" \"%1\""' "$(registry "$classes\\Zomir.Report")"
   size_kib=$(( ($(find "$folder" -type f -printf '%s+') 0 + 1023) / 1024 ))
   expect_equal "the Add/Remove Programs entry" '['"$uninstall_key"']
-"DisplayIcon"="\"C:\\Program Files\\Zomir\\zomir.exe\",0"
+"DisplayIcon"="\"'"$reg_folder"'\\zomir.exe\",0"
 "DisplayName"="Зомир 2.1"
 "DisplayVersion"="2.1"
 "EstimatedSize"=dword:'"$(printf '%08x' $size_kib)"'
-"InstallLocation"="C:\\Program Files\\Zomir"
+"InstallLocation"="'"$reg_folder"'"
 "NoModify"=dword:00000001
 "NoRepair"=dword:00000001
-"Publisher"="Zomir developers"
-"QuietUninstallString"="\"C:\\Program Files\\Zomir\\uninstall.exe\" /S"
-"UninstallString"="\"C:\\Program Files\\Zomir\\uninstall.exe\""' "$(registry "$uninstall_key")"
+"Publisher"="Команда Зомир"
+"QuietUninstallString"="\"'"$reg_folder"'\\uninstall.exe\" '"$switch"' /S"
+"UninstallString"="\"'"$reg_folder"'\\uninstall.exe\" '"$switch"'"' "$(registry "$uninstall_key")"
+  # The other mode's places stay untouched.
+  for key in "$other_root\\Software\\Classes\\Zomir.Report" "$other_root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zomir"; do
+    expect_equal "$mode: nothing in $key" "" "$(registry "$key")"
+  done
   check_program "$program" "$reports"
 
   run_uninstaller
@@ -211,13 +231,73 @@ installer)
   finish
   ;;
 
+msi)
+  # The administrators' package: msiexec /i … /qn and /x … /qn; files, shortcut, file type
+  # and the Add/Remove Programs entry before and after; an upgrade replaces an earlier version.
+  msi=$1 folder=$2 reports=$3
+  installed="$WINEPREFIX/drive_c/Program Files/Zomir"
+  # The package's tables hold Latin names; the Russian ones come from zomir.exe's strings.
+  shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zomir.lnk"
+  program='C:\Program Files\Zomir\zomir.exe'
+  classes='HKLM\Software\Classes'
+  cp "$msi" "$WINEPREFIX/drive_c/zomir.msi"
+  msiexec() {
+    "$wine_run" msiexec "$@" || fail "msiexec $* ended with exit code $?"
+    wineserver -w
+  }
+  product_entries() {  # the Add/Remove Programs entries of Zomir 2.1
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 2>/dev/null |
+      tr -d '\r' | grep -c 'DisplayName.*Zomir 2\.1' || true
+  }
+
+  msiexec /i 'C:\zomir.msi' /qn
+  expect_equal "the MSI's files" "$(cd "$folder" && find . -type f | sort)" "$(cd "$installed" && find . -type f | sort)"
+  while IFS= read -r file; do
+    cmp -s "$folder/$file" "$installed/$file" || fail "installed $file differs from the folder's"
+  done < <(cd "$folder" && find . -type f)
+  if [ -f "$shortcut" ]; then
+    strings -el "$shortcut" | grep -qF 'zomir.exe' || fail "the MSI's shortcut does not name zomir.exe"
+  else
+    fail "the MSI made no Start-menu shortcut Zomir"
+  fi
+  expect_equal "the MSI's .okz file type" '['"$classes"'\.okz]
+@="Zomir.Report"
+['"$classes"'\.okz\OpenWithProgids]
+"Zomir.Report"=""' "$(registry "$classes\\.okz")"
+  expect_equal "the MSI's Zomir.Report ProgID" '['"$classes"'\Zomir.Report]
+@="Zomir report"
+"FriendlyTypeName"="@C:\\Program Files\\Zomir\\zomir.exe,-101"
+['"$classes"'\Zomir.Report\DefaultIcon]
+@="\"C:\\Program Files\\Zomir\\zomir.exe\",1"
+['"$classes"'\Zomir.Report\shell]
+['"$classes"'\Zomir.Report\shell\open]
+['"$classes"'\Zomir.Report\shell\open\command]
+@="\"C:\\Program Files\\Zomir\\zomir.exe\" \"%1\""' "$(registry "$classes\\Zomir.Report")"
+  expect_equal "one Add/Remove Programs entry" 1 "$(product_entries)"
+  check_program "$program" "$reports"
+
+  # The same package installed again over itself (a new product code each build) stays one.
+  msiexec /i 'C:\zomir.msi' /qn
+  expect_equal "one entry after installing again" 1 "$(product_entries)"
+
+  msiexec /x 'C:\zomir.msi' /qn
+  [ ! -e "$installed" ] || fail "msiexec /x left $(cd "$installed" && find . | tr '\n' ' ')"
+  [ ! -e "$shortcut" ] || fail "msiexec /x left the shortcut"
+  for key in "$classes\\.okz" "$classes\\Zomir.Report"; do
+    expect_equal "msiexec /x removes $key" "" "$(registry "$key")"
+  done
+  expect_equal "no Add/Remove Programs entry after /x" 0 "$(product_entries)"
+  rm -f "$WINEPREFIX/drive_c/zomir.msi"
+  finish
+  ;;
+
 remove)
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
   ;;
 
 *)
-  echo "usage: packages.sh prefix|zip|installer|remove PREFIX ..." >&2
+  echo "usage: packages.sh prefix|zip|installer|msi|remove PREFIX ..." >&2
   exit 2
   ;;
 esac

@@ -1,7 +1,8 @@
 # The Windows packages as they ship, under wine: the portable zip unpacked into a folder whose
-# name holds Cyrillic letters and spaces, and the installer run silently, its files, shortcut,
-# file type and uninstaller entry checked, the installed program run, and the silent
-# uninstaller checked to leave nothing. They share one throw-away wine prefix, so that the
+# name holds Cyrillic letters and spaces, and the installer run silently in each of its modes
+# (for all users, only for the user) and the MSI package through msiexec, their files,
+# shortcut, file type and uninstaller entry checked, the installed program run, and the
+# uninstall checked to leave nothing. They share one throw-away wine prefix, so that the
 # installer does not touch the one the other tests run in.
 if(NOT WIN32)
   return()
@@ -21,18 +22,24 @@ file(COPY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/platforms/qminimal.dll DESTINATION $
 set(ZOMIR_WINDOWS_PACKAGES_SH bash ${ZOMIR_WINDOWS_TESTS}/packages.sh)
 set(ZOMIR_TEST_WINEPREFIX ${CMAKE_BINARY_DIR}/tests/packages-wineprefix)
 add_test(NAME windows_packages_build
-  COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target windows_zip windows_installer zomir_report_probe)
+  COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target windows_zip windows_installer windows_msi
+          zomir_report_probe)
 add_test(NAME windows_packages_prefix
   COMMAND ${ZOMIR_WINDOWS_PACKAGES_SH} prefix ${ZOMIR_TEST_WINEPREFIX} ${ZOMIR_PROBE_PLUGINS})
 add_test(NAME windows_portable_zip
   COMMAND ${ZOMIR_WINDOWS_PACKAGES_SH} zip ${ZOMIR_TEST_WINEPREFIX} ${ZOMIR_WINDOWS_ZIP}
           ${PROJECT_SOURCE_DIR}/tests/data/report)
-add_test(NAME windows_installer
-  COMMAND ${ZOMIR_WINDOWS_PACKAGES_SH} installer ${ZOMIR_TEST_WINEPREFIX} ${ZOMIR_WINDOWS_INSTALLER}
+foreach(mode all user)
+  add_test(NAME windows_installer_${mode}
+    COMMAND ${ZOMIR_WINDOWS_PACKAGES_SH} installer ${ZOMIR_TEST_WINEPREFIX} ${ZOMIR_WINDOWS_INSTALLER}
+            ${ZOMIR_WINDOWS_FOLDER} ${PROJECT_SOURCE_DIR}/tests/data/report ${mode})
+endforeach()
+add_test(NAME windows_msi
+  COMMAND ${ZOMIR_WINDOWS_PACKAGES_SH} msi ${ZOMIR_TEST_WINEPREFIX} ${ZOMIR_WINDOWS_MSI}
           ${ZOMIR_WINDOWS_FOLDER} ${PROJECT_SOURCE_DIR}/tests/data/report)
 add_test(NAME windows_packages_prefix_removed COMMAND ${ZOMIR_WINDOWS_PACKAGES_SH} remove ${ZOMIR_TEST_WINEPREFIX})
 set_tests_properties(windows_packages_build PROPERTIES LABELS windows FIXTURES_SETUP windows_packages)
 set_tests_properties(windows_packages_prefix PROPERTIES LABELS windows FIXTURES_SETUP windows_wineprefix)
 set_tests_properties(windows_packages_prefix_removed PROPERTIES LABELS windows FIXTURES_CLEANUP windows_wineprefix)
-set_tests_properties(windows_portable_zip windows_installer PROPERTIES LABELS windows
+set_tests_properties(windows_portable_zip windows_installer_all windows_installer_user windows_msi PROPERTIES LABELS windows
   FIXTURES_REQUIRED "windows_packages;windows_wineprefix" RESOURCE_LOCK windows_wineprefix)
