@@ -66,6 +66,24 @@ check_program() {  # PROGRAM REPORTS [OPTIONS...]
   local out status=0
   out=$("$wine_run" "$program" "$@" "$odd_folder_windows\\отчёт №3.okz" | tr -d '\r') || status=$?
   expect_equal "$program $* shows the report's rows (exit code $status)" "$report_rows" "$out"
+  # The calculation note of the same report as PDF, through the folder's own Print Support;
+  # read back here with pdftotext.
+  local pdf="$WINEPREFIX/drive_c/$odd_folder/отчёт №3.pdf"
+  rm -f "$pdf"
+  status=0
+  "$wine_run" "$program" "$@" --pdf "$odd_folder_windows\\отчёт №3.pdf" "$odd_folder_windows\\отчёт №3.okz" ||
+    status=$?
+  expect_equal "$program $* --pdf ends with exit code 0" 0 "$status"
+  if [ -f "$pdf" ]; then
+    local text
+    text=$(pdftotext -layout "$pdf" - 2>/dev/null || true)
+    for expected in "Расчет токов однофазного короткого замыкания" "отчёт №3.okz" "Щит №2" "1,246.68" \
+                    "Тср < 0,4 с" "Лист 1 из"; do
+      grep -qF -- "$expected" <<<"$text" || fail "$program $* --pdf: the note lacks \"$expected\""
+    done
+  else
+    fail "$program $* --pdf wrote no note"
+  fi
 }
 
 # Starts Xvfb on a free display for the Windows platform; sets `display`.
