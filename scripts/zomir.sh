@@ -29,10 +29,11 @@ test_packages=(
 
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source
 # packages of Qt, libxlsxwriter and GoogleTest unpacked and cross-built, zlib for the library,
-# wine for the tests, nsis for the installer, wixl and msitools for the MSI package, poppler-utils to read
-# back the notes it writes.
+# wine for the tests, nsis for the installer, wixl and msitools for the MSI package, and
+# poppler-utils to read back the notes the Windows program writes.
 windows_packages=(
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis wixl msitools poppler-utils xvfb zip unzip
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis wixl msitools
+  poppler-utils xvfb zip unzip
 )
 
 install_missing() {
