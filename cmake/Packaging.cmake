@@ -50,7 +50,7 @@ if(xlsxwriter_query EQUAL 0 AND xlsxwriter_owner MATCHES "^([^:,]+)")
 else()
   message(WARNING "No Debian package holds ${xlsxwriter_file}: the package will not depend on it")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_GENERATOR DEB)

@@ -85,8 +85,11 @@ Section
   SetOutPath "$INSTDIR"
   !insertmacro InstallFiles
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  SetOutPath "$INSTDIR"
+  ; The shortcut starts the program in the user's own Documents (the shortcut's working folder
+  ; is $OUTDIR; Windows expands the variable for whoever starts it), never in its own folder.
+  StrCpy $OUTDIR "%USERPROFILE%\Documents"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\zomir.exe" "" "$INSTDIR\zomir.exe" 0
+  SetOutPath "$INSTDIR"
 
   ; SHCTX is the mode's registry root: HKLM for all users, HKCU for the user alone.
   ; The report's file type: its own ProgID, the report's icon (the program's second) and the

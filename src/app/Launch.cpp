@@ -17,6 +17,7 @@
 #include "platform/FileNames.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
+#include "platform/SystemFileDialogs.h"
 #include "ReportWindow.h"
 #include "system/ComApartment.h"
 
@@ -119,6 +120,7 @@ QIcon ProgramIcon()
 std::unique_ptr<MainWindow> StartProgram()
 {
     InstallRegionalSettingsHook();
+    InstallFileDialogTexts();
     auto window = std::make_unique<MainWindow>();
     window->show();
     return window;

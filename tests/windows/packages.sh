@@ -196,6 +196,8 @@ installer)
   # The shortcut names the installed program.
   if [ -f "$shortcut" ]; then
     strings -el "$shortcut" | grep -qF "$program" || fail "the shortcut does not name $program"
+    strings -el "$shortcut" | grep -qxF '%USERPROFILE%\Documents' ||
+      fail "the shortcut does not start in the user's Documents"
   else
     fail "no Start-menu shortcut Зомир at $shortcut"
   fi

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileDialogs.h"
 #include "platform/FileNames.h"
+#include "platform/SystemFileDialogs.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace zomir {
@@ -24,8 +26,7 @@ QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const ch
     dialog->setNameFilter(QStringLiteral("Документ Зомир (*.okz)"));
     dialog->setDefaultSuffix(QStringLiteral("okz"));
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
-    // The same widget dialog everywhere, so that the filter shows as its name alone.
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    PrepareFileDialog(dialog);
     if (role == FileDialogRole::Save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -50,6 +51,8 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return false;
+    // The next showing opens where this one ended, the system's dialog as well as Qt's.
+    dialog->setDirectory(QFileInfo(files.first()).absolutePath());
     fileName = CoreFileName(files.first());
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/FileDialogs.h"
+#include "platform/SystemFileDialogs.h"
 
 namespace zomir {
 
@@ -24,8 +25,8 @@ bool PlatformPictureDialog::Execute(std::string& fileName)
         dialog_->setObjectName(png ? QStringLiteral("SavePngDialog") : QStringLiteral("SaveSvgDialog"));
         dialog_->setNameFilter(png ? QStringLiteral("Рисунок PNG (*.png)") : QStringLiteral("Рисунок SVG (*.svg)"));
         dialog_->setDefaultSuffix(png ? QStringLiteral("png") : QStringLiteral("svg"));
-        dialog_->setOption(QFileDialog::DontUseNativeDialog, true);
         dialog_->setAcceptMode(QFileDialog::AcceptSave);
+        PrepareFileDialog(dialog_);
     }
     return RunFileDialog(dialog_, fileName);
 }
