@@ -15,14 +15,21 @@ int Index(FileDialogRole role)
 {
     return role == FileDialogRole::Save ? 0 : 1;
 }
+
+const QString kOkzFilter = QStringLiteral("Документ Зомир (*.okz)");
+const QString kProjectFilter = QStringLiteral("Проект Зомир (*.zomir)");
 } // namespace
 
 QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(QString::fromLatin1(objectName));
-    dialog->setNameFilter(QStringLiteral("Документ Зомир (*.okz)"));
+    dialog->setNameFilters({kOkzFilter, kProjectFilter});
     dialog->setDefaultSuffix(QStringLiteral("okz"));
+    // A name typed without an extension gets that of the chosen type.
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        dialog->setDefaultSuffix(filter == kProjectFilter ? QStringLiteral("zomir") : QStringLiteral("okz"));
+    });
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     // The same widget dialog everywhere, so that the filter shows as its name alone.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -57,6 +64,16 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
 bool PlatformFileDialog::Execute(std::string& fileName)
 {
     return RunFileDialog(dialog(), fileName);
+}
+
+ReportFileFormat ChosenReportFormat(const QFileDialog* dialog)
+{
+    return dialog->selectedNameFilter() == kProjectFilter ? ReportFileFormat::Project : ReportFileFormat::Okz;
+}
+
+ReportFileFormat PlatformFileDialog::ChosenFormat() const
+{
+    return dialog_ ? ChosenReportFormat(dialog_) : ReportFileFormat::Okz;
 }
 
 FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog)
