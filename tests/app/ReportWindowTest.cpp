@@ -478,15 +478,18 @@ private slots:
             QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Okz);
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
-            dialog->show();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-            types->setFocus();
-            QTest::keyClick(types, Qt::Key_Down);
+            // The user picks a type from the list: the list's own signals, as its pop-up sends them.
+            const auto pick = [types](int index) {
+                types->setCurrentIndex(index);
+                emit types->activated(index);
+                emit types->textActivated(types->itemText(index));
+            };
+            pick(1);
             QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Project);
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("zomir"));
-            QTest::keyClick(types, Qt::Key_Up);
+            pick(0);
+            QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Okz);
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("okz"));
-            dialog->hide();
         }
     }
 

@@ -18,6 +18,12 @@ int Index(FileDialogRole role)
 
 const QString kOkzFilter = QStringLiteral("Документ Зомир (*.okz)");
 const QString kProjectFilter = QStringLiteral("Проект Зомир (*.zomir)");
+
+// The dialog names a filter whole or, with its details hidden, by its name alone.
+bool IsProjectFilter(const QString& filter)
+{
+    return filter.startsWith(QStringLiteral("Проект Зомир"));
+}
 } // namespace
 
 QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
@@ -28,7 +34,7 @@ QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const ch
     dialog->setDefaultSuffix(QStringLiteral("okz"));
     // A name typed without an extension gets that of the chosen type.
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
-        dialog->setDefaultSuffix(filter == kProjectFilter ? QStringLiteral("zomir") : QStringLiteral("okz"));
+        dialog->setDefaultSuffix(IsProjectFilter(filter) ? QStringLiteral("zomir") : QStringLiteral("okz"));
     });
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     // The same widget dialog everywhere, so that the filter shows as its name alone.
@@ -68,7 +74,7 @@ bool PlatformFileDialog::Execute(std::string& fileName)
 
 ReportFileFormat ChosenReportFormat(const QFileDialog* dialog)
 {
-    return dialog->selectedNameFilter() == kProjectFilter ? ReportFileFormat::Project : ReportFileFormat::Okz;
+    return IsProjectFilter(dialog->selectedNameFilter()) ? ReportFileFormat::Project : ReportFileFormat::Okz;
 }
 
 ReportFileFormat PlatformFileDialog::ChosenFormat() const
