@@ -168,9 +168,9 @@ DeleteAllDialog& ReportWindow::deleteAllDialog()
     return *deleteAllDialog_;
 }
 
-bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record)
+bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record, PointDetailsPtr details)
 {
-    return AddReportPoint(model_, name, record, CurrentNumberFormat(), Messages());
+    return AddReportPoint(model_, name, record, CurrentNumberFormat(), Messages(), std::move(details));
 }
 
 void ReportWindow::createLabels()
@@ -421,19 +421,27 @@ void ReportWindow::moveRowDown()
 
 void ReportWindow::saveReport()
 {
-    Guarded([&] { WriteReportFile(model_.Table(), ReportFileDialog(FileDialogRole::Save, *saveDialog_), Messages()); });
+    Guarded([&] {
+        const ReportWriteResult result =
+            WriteReportFile(model_.Table(), ReportFileDialog(FileDialogRole::Save, *saveDialog_), Messages());
+        if (result.DetailsLeftOut)
+            StatusBar1->showMessage(QString::fromUtf8(kOkzKeepsTableOnly));
+    });
 }
 
 void ReportWindow::loadReport()
 {
-    Guarded([&] { LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages()); });
+    Guarded([&] {
+        LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages(),
+                           CurrentNumberFormat());
+    });
 }
 
 void ReportWindow::loadReportFrom(const std::string& fileName)
 {
     Guarded([&] {
         GivenFileThenDialog dialog(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
-        LoadReportFileInto(model_, dialog, Messages());
+        LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
     });
 }
 
