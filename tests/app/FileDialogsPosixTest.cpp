@@ -50,7 +50,8 @@ void FileDialogsPosixTest::reportDialogsSpeakRussian()
         MakeReportFileDialog(nullptr, static_cast<FileDialogRole>(role), "ReportFileDialog"));
     // Qt's widget dialog, with the report's own filter and suffix as they were.
     QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-    QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Документ Зомир (*.okz)")});
+    QCOMPARE(dialog->nameFilters(),
+             (QStringList{QStringLiteral("Документ Зомир (*.okz)"), QStringLiteral("Проект Зомир (*.zomir)")}));
     QCOMPARE(dialog->defaultSuffix(), QStringLiteral("okz"));
     // Every caption the user reads is Qt's Russian one.
     for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,

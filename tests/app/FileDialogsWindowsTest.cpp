@@ -34,7 +34,8 @@ void FileDialogsWindowsTest::systemDialogsOpenInDocuments()
     const std::unique_ptr<QFileDialog> dialog(
         MakeReportFileDialog(nullptr, static_cast<FileDialogRole>(role), "ReportFileDialog"));
     QVERIFY(!dialog->testOption(QFileDialog::DontUseNativeDialog));
-    QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Документ Зомир (*.okz)")});
+    QCOMPARE(dialog->nameFilters(),
+             (QStringList{QStringLiteral("Документ Зомир (*.okz)"), QStringLiteral("Проект Зомир (*.zomir)")}));
     QCOMPARE(dialog->defaultSuffix(), QStringLiteral("okz"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QVERIFY(!documents.isEmpty());
