@@ -476,6 +476,9 @@ private slots:
                      QStringList({QStringLiteral("Документ Зомир (*.okz)"), QStringLiteral("Проект Зомир (*.zomir)")}));
             QCOMPARE(dialog->defaultSuffix(), QStringLiteral("okz"));
             QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Okz);
+            // The type list is looked at in Qt's own dialog, which Windows' own dialog replaces
+            // there; the filters and the signals that follow a choice are the same.
+            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
             // The user picks a type from the list: the list's own signals, as its pop-up sends them.
