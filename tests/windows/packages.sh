@@ -257,7 +257,10 @@ msi)
   msi=$1 folder=$2 reports=$3
   installed="$WINEPREFIX/drive_c/Program Files/Zomir"
   # The package's tables hold Latin names; the Russian ones come from zomir.exe's strings.
+  # Wine's Windows Installer puts a per-machine package's shortcut into the installing user's
+  # Start menu (Windows puts it into every user's): either is taken, the other must stay empty.
   shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Zomir.lnk"
+  user_shortcut="$(winepath -u "$("$wine_run" cmd /c echo '%APPDATA%' | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs/Zomir.lnk"
   program='C:\Program Files\Zomir\zomir.exe'
   classes='HKLM\Software\Classes'
   cp "$msi" "$WINEPREFIX/drive_c/zomir.msi"
@@ -271,6 +274,7 @@ msi)
   }
 
   msiexec /i 'C:\zomir.msi' /qn
+  [ -f "$shortcut" ] || shortcut=$user_shortcut
   expect_equal "the MSI's files" "$(cd "$folder" && find . -type f | sort)" "$(cd "$installed" && find . -type f | sort)"
   while IFS= read -r file; do
     cmp -s "$folder/$file" "$installed/$file" || fail "installed $file differs from the folder's"
