@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Every text is drawn: each visible label, button, check box, radio button, field text and
-// group box title of every window and dialog, grabbed as the window paints itself, has ink
-// where the style draws the text: pixels that differ from the background of their row, as
-// many as the text has glyphs, spread over at least half the text's width. A text in the
-// background's colour, an edit whose font draws nothing, a text moved out of its place would
-// all leave the place blank. One row per text.
+// group box title of every window and dialog (Qt's own save dialog among them), grabbed as the
+// window paints itself, has ink where the style draws the text: pixels that differ from the
+// background of their row, as many as the text has glyphs, spread over at least half the
+// text's width. A text in the background's colour, an edit whose font draws nothing, a text
+// moved out of its place would all leave the place blank. One row per text.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "common/RecordingMessages.h"
 #include "Look.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
 #include "platform/Locale.h"
@@ -137,6 +140,26 @@ QString FileNamePart(QString tag)
     return tag.replace(unsafe, QStringLiteral("_"));
 }
 
+// The font a text is drawn with, as the system resolved it, and the heights that place the
+// text: the font's, the text's own bounding box's and its laid-out line's (an edit puts its
+// line by the first two and draws it only where the third falls inside its contents).
+QString FontFacts(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return QStringLiteral("%1 %2 px, ascent %3, height %4, text's box %5, line %6 + %7")
+        .arg(QFontInfo(font).family())
+        .arg(QFontInfo(font).pixelSize())
+        .arg(metrics.ascent())
+        .arg(metrics.height())
+        .arg(metrics.boundingRect(text).height())
+        .arg(line.ascent())
+        .arg(line.descent());
+}
+
 class Rows {
 public:
     // Every visible text of the window as it is drawn now.
@@ -159,19 +182,19 @@ public:
             const int width = WidestLine(drawnIn->fontMetrics(), text);
             Add(prefix + shown.name + QStringLiteral(" \"%1\"").arg(shown.text), text,
                 PictureOfPlace(picture, window, drawnIn, place), std::min(width, place.width()),
-                QFontInfo(drawnIn->font()).family());
+                FontFacts(drawnIn->font(), text));
         }
         window->hide();
     }
 
 private:
-    void Add(const QString& tag, const QString& text, const QImage& place, int width, const QString& family)
+    void Add(const QString& tag, const QString& text, const QImage& place, int width, const QString& font)
     {
         QString unique = tag;
         for (int n = 2; tags_.contains(unique); ++n)
             unique = QStringLiteral("%1 #%2").arg(tag).arg(n);
         tags_.insert(unique);
-        QTest::newRow(qPrintable(unique)) << text << place << width << family;
+        QTest::newRow(qPrintable(unique)) << text << place << width << font;
     }
 
     QSet<QString> tags_;
@@ -276,7 +299,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QImage>("place");
         QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("font");
         Rows rows;
 
         for (QWidget* window : std::initializer_list<QWidget*>{mainWindow(), deviceDialog(), pointNameDialog(),
@@ -310,6 +333,14 @@ private slots:
             qFatal("the reach window did not open");
         rows.AddWindow(reach, QStringLiteral("calculated"));
 
+        // Qt's own save dialog, as the report window makes it, with a name typed into it.
+        std::unique_ptr<QFileDialog> save(MakeReportFileDialog(reportWindow(), FileDialogRole::Save, "SaveDialog"));
+        save->setOption(QFileDialog::DontUseNativeDialog, true);
+        save->setDirectory(QDir::tempPath());
+        save->show();
+        TypeInto(Child(save.get(), QStringLiteral("fileNameEdit")), QStringLiteral("Отчет 1"));
+        rows.AddWindow(save.get(), QStringLiteral("name typed"));
+
         RequestHelp(QStringLiteral("help 2.0.hlp"), 34);
         if (!CurrentHelpViewer())
             qFatal("the help viewer did not open");
@@ -321,7 +352,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QImage, place);
         QFETCH(int, width);
-        QFETCH(QString, family);
+        QFETCH(QString, font);
         QVERIFY2(!place.isNull(), "the text has no visible place");
         const Ink ink = InkOf(place);
         const bool drawn = ink.pixels >= GlyphCount(text) && 2 * ink.extent >= width;
@@ -333,7 +364,7 @@ private slots:
                 QDir(folder).filePath(FileNamePart(QString::fromUtf8(QTest::currentDataTag())) + QStringLiteral(".png"));
             place.save(file);
             QFAIL(qPrintable(QStringLiteral("\"%1\" in %2: %3 ink pixels over %4 of %5 px (%6)")
-                                 .arg(text, family)
+                                 .arg(text, font)
                                  .arg(ink.pixels)
                                  .arg(ink.extent)
                                  .arg(width)

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 
 namespace zomir::test {
 
@@ -23,6 +24,13 @@ constexpr int kLineEditTextMargin = 2;
 inline QString Shown(QString text)
 {
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+// A tool button that shows its picture alone, its text only as a tool tip.
+inline bool IconOnly(const QAbstractButton* button)
+{
+    auto* tool = qobject_cast<const QToolButton*>(button);
+    return tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
 }
 
 // A visible widget that shows a text of its own: a label, a button (push, check or radio), a
@@ -48,7 +56,7 @@ inline QList<ShownText> VisibleTexts(QWidget* window)
         if (auto* label = qobject_cast<QLabel*>(widget))
             text = label->text();
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            text = button->text();
+            text = IconOnly(button) ? QString() : button->text();
         else if (auto* box = qobject_cast<QComboBox*>(widget))
             text = box->isEditable() ? box->lineEdit()->text() : box->currentText();
         else if (auto* edit = qobject_cast<QLineEdit*>(widget))
