@@ -46,6 +46,16 @@ void AddSubstitutes()
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
         QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                    {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine")});
+        // The two faces without a metric twin get the families fontconfig gives for them on
+        // Linux. Without a substitute Windows' Qt takes the first installed family for the
+        // script, whatever it is: under wine "DejaVu Math TeX Gyre", whose line box is four
+        // times its size, and an edit in it centres its text out of sight.
+        QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Arial")});
+        QFont::insertSubstitutions(QStringLiteral("Georgia"),
+                                   {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"),
+                                    QStringLiteral("Times New Roman")});
         return true;
     }();
     Q_UNUSED(done);

@@ -31,6 +31,7 @@
 #include "ReportGridDelegate.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
+#include "WindowTexts.h"
 
 using namespace zomir;
 using namespace zomir::test;
@@ -57,20 +58,11 @@ QString ExceptionFor(const QString& tag)
     return {};
 }
 
-// QLineEdit keeps two pixels between its contents rectangle and the text on either side.
-constexpr int kLineEditTextMargin = 2;
-
 // What a text needs and what it gets, in pixels.
 struct Fit {
     int needed = 0;
     int available = 0;
 };
-
-QString Shown(QString text)
-{
-    // A mnemonic's "&" is not drawn.
-    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-}
 
 int Widest(const QFontMetrics& metrics, const QString& text)
 {
@@ -82,82 +74,32 @@ int Widest(const QFontMetrics& metrics, const QString& text)
 
 Fit MeasureLabel(const QLabel* label)
 {
-    const QFontMetrics metrics(label->font());
-    QRect place = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
-    int indent = label->indent();
-    if (indent < 0)
-        indent = label->frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    place.setLeft(place.left() + (label->alignment() & (Qt::AlignLeft | Qt::AlignRight) ? indent : 0));
     if (label->wordWrap())  // wraps to its width: all lines must fit its height
         return {label->heightForWidth(label->width()), label->height()};
-    return {Widest(metrics, label->text()), place.width()};
+    return {Widest(QFontMetrics(label->font()), label->text()), LabelTextPlace(label).width()};
 }
 
 Fit MeasureButton(const QAbstractButton* button)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    option.icon = button->icon();
-    option.iconSize = button->iconSize();
-    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
-    int iconPart = 0;
-    if (auto* push = qobject_cast<const QPushButton*>(button)) {
-        if (push->autoDefault() || push->isDefault())
-            option.features |= QStyleOptionButton::AutoDefaultButton;
-        if (push->isDefault())
-            option.features |= QStyleOptionButton::DefaultButton;
-        // The style centres the picture and the text with four pixels between them.
-        if (!option.icon.isNull())
-            iconPart = option.iconSize.width() + 4;
-    } else {
-        contents = qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
-                                                              : QStyle::SE_CheckBoxContents;
-        if (!option.icon.isNull())
-            iconPart = option.iconSize.width() + 4;
-    }
-    const QRect place = button->style()->subElementRect(contents, &option, button);
-    return {QFontMetrics(button->font()).horizontalAdvance(Shown(button->text())) + iconPart, place.width()};
+    // The style centres the picture and the text with four pixels between them.
+    const int iconPart = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    return {QFontMetrics(button->font()).horizontalAdvance(Shown(button->text())) + iconPart,
+            ButtonTextPlace(button).width()};
 }
 
 Fit MeasureLineEdit(const QLineEdit* edit)
 {
-    QStyleOptionFrame panel;
-    panel.initFrom(edit);
-    panel.rect = edit->rect();
-    panel.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, edit) : 0;
-    panel.midLineWidth = 0;
-    panel.state |= QStyle::State_Sunken;
-    const QMargins margins = edit->textMargins();
-    const QRect place = edit->style()->subElementRect(QStyle::SE_LineEditContents, &panel, edit).marginsRemoved(margins);
-    return {QFontMetrics(edit->font()).horizontalAdvance(edit->text()), place.width() - 2 * kLineEditTextMargin};
+    return {QFontMetrics(edit->font()).horizontalAdvance(edit->text()), LineEditTextPlace(edit).width()};
 }
 
-// A drop-down field without an edit draws its text in the edit field's place, a pixel in.
 Fit MeasureComboLabel(const QComboBox* box)
 {
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = false;
-    option.frame = box->hasFrame();
-    option.currentText = box->currentText();
-    const QRect place =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-    return {QFontMetrics(box->font()).horizontalAdvance(box->currentText()), place.width() - 2};
+    return {QFontMetrics(box->font()).horizontalAdvance(box->currentText()), ComboTextPlace(box).width()};
 }
 
 Fit MeasureGroupTitle(const QGroupBox* group)
 {
-    QStyleOptionGroupBox option;
-    option.initFrom(group);
-    option.text = group->title();
-    option.lineWidth = 1;
-    option.textAlignment = group->alignment();
-    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-    const int needed = QFontMetrics(group->font()).horizontalAdvance(Shown(group->title()));
-    // The title's place is cut by the box's own right edge.
-    return {needed, std::min(label.width(), group->width() - label.left())};
+    return {QFontMetrics(group->font()).horizontalAdvance(Shown(group->title())), GroupTitlePlace(group).width()};
 }
 
 class Rows {
@@ -179,33 +121,22 @@ public:
         if (!QTest::qWaitForWindowExposed(window))
             qFatal("%s did not show", qPrintable(window->objectName()));
         const QString prefix = window->objectName() + QLatin1Char('/') + state + QLatin1Char('/');
-        for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (!widget->isVisibleTo(window))
-                continue;
-            const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
-                                                                : widget->objectName();
-            const QString tag = prefix + name;
-            if (auto* label = qobject_cast<QLabel*>(widget)) {
-                if (!label->text().isEmpty())
-                    Add(tag + QStringLiteral(" \"%1\"").arg(label->text()), label->text(), label->font(),
-                        MeasureLabel(label));
-            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-                if (!button->text().isEmpty())
-                    Add(tag + QStringLiteral(" \"%1\"").arg(button->text()), button->text(), button->font(),
-                        MeasureButton(button));
-            } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-                AddComboBox(tag, box);
-            } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-                // The edit of a drop-down field is measured with its field.
-                if (!qobject_cast<QComboBox*>(edit->parentWidget()) && !edit->text().isEmpty())
-                    Add(tag + QStringLiteral(" \"%1\"").arg(edit->text()), edit->text(), edit->font(),
-                        MeasureLineEdit(edit));
-            } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-                if (!group->title().isEmpty())
-                    Add(tag + QStringLiteral(" \"%1\"").arg(group->title()), group->title(), group->font(),
-                        MeasureGroupTitle(group));
-            }
+        for (const ShownText& shown : VisibleTexts(window)) {
+            const QString tag = prefix + shown.name;
+            const QString quoted = tag + QStringLiteral(" \"%1\"").arg(shown.text);
+            if (auto* label = qobject_cast<QLabel*>(shown.widget))
+                Add(quoted, shown.text, label->font(), MeasureLabel(label));
+            else if (auto* button = qobject_cast<QAbstractButton*>(shown.widget))
+                Add(quoted, shown.text, button->font(), MeasureButton(button));
+            else if (auto* edit = qobject_cast<QLineEdit*>(shown.widget))
+                Add(quoted, shown.text, edit->font(), MeasureLineEdit(edit));
+            else if (auto* group = qobject_cast<QGroupBox*>(shown.widget))
+                Add(quoted, shown.text, group->font(), MeasureGroupTitle(group));
         }
+        // Drop-down fields with their lists, even with no text of their own.
+        for (QComboBox* box : window->findChildren<QComboBox*>())
+            if (box->isVisibleTo(window))
+                AddComboBox(prefix + (box->objectName().isEmpty() ? QStringLiteral("QComboBox") : box->objectName()), box);
         window->hide();
     }
 
