@@ -203,9 +203,11 @@ TEST_F(ExportCallsTest, ReportWithGapExportsLeadingFilledRows)
     const VariantArray& block = *server.log->block;
     ASSERT_EQ(block.Rows(), 5);
     ASSERT_EQ(block.Cols(), 12);
+    // The names go with the text prefix, the rest as the table holds them.
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 12; ++k)
-            EXPECT_EQ(block.At(3 + i, k + 1), Variant(table.Cell(k, i))) << "row " << i << " column " << k;
+            EXPECT_EQ(block.At(3 + i, k + 1), Variant((k == 0 ? "'" : "") + table.Cell(k, i)))
+                << "row " << i << " column " << k;
 
     const auto& lines = server.log->lines;
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };

@@ -21,6 +21,9 @@ constexpr std::array<const char*, kReportCols> kUnits = {
     "", "мОм", "мОм", "мОм", "мОм", "мОм", "мОм", "мОм", "мОм", "А", "А", "c",
 };
 
+// What the spreadsheet takes for "this entry is a text"; the cell does not show it.
+constexpr const char* kTextPrefix = "'";
+
 constexpr int kNarrowWidth = 8;
 constexpr int kTimeWidth = 11;
 constexpr int kAlignCenter = 3;
@@ -43,9 +46,11 @@ VariantArray BuildExportBlock(const ReportTable& table)
         block.At(1, k + 1) = kNames[static_cast<std::size_t>(k)];
         block.At(2, k + 1) = kUnits[static_cast<std::size_t>(k)];
     }
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < c; ++k)
+    for (int i = 0; i < n; ++i) {
+        block.At(3 + i, 1) = kTextPrefix + table.Cell(0, i);
+        for (int k = 1; k < c; ++k)
             block.At(3 + i, k + 1) = table.Cell(k, i);
+    }
     return block;
 }
 

@@ -17,7 +17,10 @@ extern Variant ExcelApp;
 bool IsProgIdRegistered(const std::string& progId);
 
 // The block the export writes: the names row, the units row and one row per leading
-// filled report row (FilledRowCount), twelve texts each.
+// filled report row (FilledRowCount), twelve texts each. A point's name goes with the
+// spreadsheet's text prefix, an apostrophe, so that it stays the text it is ("12", "1-2",
+// "=1" are names, not a number, a date or a formula); the other cells go as the table holds
+// them, and the spreadsheet turns its number texts into numbers.
 VariantArray BuildExportBlock(const ReportTable& table);
 
 // Copies the report into a new workbook of "Excel.Application" and shows it. Automation
