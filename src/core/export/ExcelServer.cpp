@@ -35,43 +35,37 @@ struct Style {
     std::optional<std::uint8_t> border;  // LXW_BORDER_*, all four edges
 };
 
-// A cell's content as assigned: any value but a text is kept as it came; a text is read as
-// the spreadsheet reads what the user types.
-struct CellData {
+// What a cell holds of a value assigned to it.
+struct CellContent {
     Variant value;                      // a text without its apostrophe
     std::optional<NumberEntry> number;  // a text read as a number
     bool typedAsText = false;           // a text entered with an apostrophe
+};
+
+// Any value but a text is kept as it came; a text is read as the spreadsheet reads what the
+// user types.
+CellContent Enter(const Variant& assigned, const NumberFormat& separators)
+{
+    CellContent content;
+    content.value = assigned;
+    if (assigned.GetType() != Variant::Type::Text)
+        return content;
+    const std::string& text = assigned.ToText();
+    if (text.starts_with('\'')) {
+        content.value = Variant(text.substr(1));
+        content.typedAsText = true;
+    } else {
+        content.number = ReadNumberEntry(text, separators);
+    }
+    return content;
+}
+
+struct CellData {
+    CellContent content;
     Style style;
 };
 
 using SeparatorsSource = std::function<NumberFormat()>;
-
-// The cell content that an assigned value gives.
-struct Entry {
-    Variant value;
-    std::optional<NumberEntry> number;
-    bool typedAsText = false;
-
-    Entry(const Variant& assigned, const NumberFormat& separators) : value(assigned)
-    {
-        if (assigned.GetType() != Variant::Type::Text)
-            return;
-        const std::string& text = assigned.ToText();
-        if (text.starts_with('\'')) {
-            value = Variant(text.substr(1));
-            typedAsText = true;
-            return;
-        }
-        number = ReadNumberEntry(text, separators);
-    }
-
-    void Into(CellData& cell) const
-    {
-        cell.value = value;
-        cell.number = number;
-        cell.typedAsText = typedAsText;
-    }
-};
 
 struct ColumnData {
     std::optional<double> width;
@@ -170,7 +164,7 @@ std::string TypedAsTextRanges(const SheetModel& sheet)
 {
     std::map<int, std::vector<int>> rowsByColumn;
     for (const auto& [pos, cell] : sheet.cells)
-        if (cell.typedAsText)
+        if (cell.content.typedAsText)
             rowsByColumn[pos.second].push_back(pos.first);  // rows ascending: the map's order
     std::string ranges;
     for (const auto& [col, rows] : rowsByColumn) {
@@ -207,25 +201,26 @@ void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetMo
                                     colIt == sheet.cols.end() ? nullptr : &colIt->second.style);
         const auto r = static_cast<lxw_row_t>(pos.first - 1);
         const auto c = static_cast<lxw_col_t>(pos.second - 1);
-        if (cell.number) {
-            Check(lxw, lxw.worksheet_write_number(ws, r, c, cell.number->value, formats.Get(style, cell.number->formatCode)));
+        if (const auto& number = cell.content.number) {
+            Check(lxw, lxw.worksheet_write_number(ws, r, c, number->value, formats.Get(style, number->formatCode)));
             continue;
         }
         lxw_format* format = formats.Get(style);
-        switch (cell.value.GetType()) {
+        const Variant& value = cell.content.value;
+        switch (value.GetType()) {
         case Variant::Type::Text:
-            if (cell.value.ToText().empty()) {
+            if (value.ToText().empty()) {
                 if (format != nullptr)
                     Check(lxw, lxw.worksheet_write_blank(ws, r, c, format));
             } else {
-                Check(lxw, lxw.worksheet_write_string(ws, r, c, cell.value.ToText().c_str(), format));
+                Check(lxw, lxw.worksheet_write_string(ws, r, c, value.ToText().c_str(), format));
             }
             break;
         case Variant::Type::Int:
-            Check(lxw, lxw.worksheet_write_number(ws, r, c, cell.value.ToInt(), format));
+            Check(lxw, lxw.worksheet_write_number(ws, r, c, value.ToInt(), format));
             break;
         case Variant::Type::Bool:
-            Check(lxw, lxw.worksheet_write_boolean(ws, r, c, cell.value.ToBool() ? 1 : 0, format));
+            Check(lxw, lxw.worksheet_write_boolean(ws, r, c, value.ToBool() ? 1 : 0, format));
             break;
         default:
             if (format != nullptr)
@@ -403,22 +398,22 @@ private:
             for (int i = 1; i <= array.Rows(); ++i)
                 for (int j = 1; j <= array.Cols(); ++j)
                     CheckCellValue(array.At(i, j));
-            const Entry notAvailable(Variant("#N/A"), separators);
+            const CellContent notAvailable = Enter(Variant("#N/A"), separators);
             for (int r = ref_.r1; r <= ref_.r2; ++r) {
                 const int i = r - ref_.r1 + 1;
                 for (int c = ref_.c1; c <= ref_.c2; ++c) {
                     const int j = c - ref_.c1 + 1;
                     const bool inside = i <= array.Rows() && j <= array.Cols();
-                    (inside ? Entry(array.At(i, j), separators) : notAvailable).Into(sheet.cells[{r, c}]);
+                    sheet.cells[{r, c}].content = inside ? Enter(array.At(i, j), separators) : notAvailable;
                 }
             }
             return;
         }
         CheckCellValue(value);
-        const Entry entry(value, separators);
+        const CellContent content = Enter(value, separators);
         for (int r = ref_.r1; r <= ref_.r2; ++r)
             for (int c = ref_.c1; c <= ref_.c2; ++c)
-                entry.Into(sheet.cells[{r, c}]);
+                sheet.cells[{r, c}].content = content;
     }
 
     void PutColumnWidth(std::span<const Variant> index, const Variant& value)

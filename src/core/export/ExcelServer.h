@@ -3,7 +3,8 @@
 // application, its workbooks, one worksheet each, ranges, fonts and borders, kept in memory.
 // A text assigned to a cell is read as the spreadsheet reads what the user types: a number in
 // the user's separators becomes a number whose format shows the same text (NumberEntry), a
-// text that begins with an apostrophe stays a text without it, any other text stays as it is.
+// text that begins with an apostrophe stays a text without it (and the workbook does not mark
+// it as a number stored as text), any other text stays as it is.
 // Making the application visible writes each workbook not yet shown to an .xlsx file in a
 // private folder of the per-user workbook cache (WorkbookFolder) and hands the file to the
 // desktop's program for spreadsheets.
