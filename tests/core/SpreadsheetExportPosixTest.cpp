@@ -323,7 +323,8 @@ std::vector<std::vector<std::vector<std::string>>> ShownInOffice(const std::vect
            "<value>" << locale << "</value></prop></item>\n</oor:items>\n";
     // Comma-separated, double quotes, UTF-8 (76), the cells as shown.
     std::string command = "soffice -env:UserInstallation=file://" + profile.string() + " --headless --convert-to " +
-                          ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76") + " --outdir " + ShellQuote(out.string());
+                          ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76") + " --outdir " +
+                          ShellQuote(out.string());
     for (const fs::path& book : books)
         command += " " + ShellQuote(book.string());
     const auto [log, status] = RunCommand(command + " 2>&1");
@@ -398,7 +399,9 @@ protected:
     std::vector<fs::path> WriteBooks()
     {
         NumberFormat separators;
-        const Variant app(MakeExcelServerClass({opener, [] { return true; }, [&separators] { return separators; }}).create());
+        const ServerClass server =
+            MakeExcelServerClass({opener, [] { return true; }, [&separators] { return separators; }});
+        const Variant app(server.create());
         const int n = static_cast<int>(kNumberCells.size());
         for (const bool comma : {true, false}) {
             separators = comma ? kComma : kPoint;
