@@ -373,7 +373,9 @@ TEST_F(ComExportTest, ExportCallsTheApplicationByNameWithCOMsConventions)
     EXPECT_EQ(block.texts[1], kUnits);
     for (int i = 0; i < 3; ++i) {
         std::vector<std::string> row(table.Row(i).Cells.begin(), table.Row(i).Cells.end());
-        row[0] = "'" + row[0];  // the name goes with the text prefix
+        for (std::string& text : row)
+            if (text == "---")
+                text = "'" + text;  // a spreadsheet would take it for a formula
         EXPECT_EQ(block.texts[static_cast<std::size_t>(2 + i)], row) << "row " << i;
     }
 

@@ -74,6 +74,7 @@ struct CellFacts {
     std::string borders;
     std::string value;   // JSON: null, a quoted text or a number
     std::string format;  // the number format code
+    std::string type;    // "n" a number, "s" a text, "f" a formula
 };
 
 struct WorkbookFacts {
@@ -110,8 +111,8 @@ WorkbookFacts ReadBack(const std::string& path)
             facts.sheets.push_back(f[1]);
         else if (f[0] == "width" && f.size() == 4)
             facts.widths[f[1]] = f[2];
-        else if (f[0] == "cell" && f.size() == 7)
-            facts.cells[f[1]] = {f[2] == "1", f[3], f[4], f[5], f[6]};
+        else if (f[0] == "cell" && f.size() == 8)
+            facts.cells[f[1]] = {f[2] == "1", f[3], f[4], f[5], f[6], f[7]};
         else if (f[0] == "ignored" && f.size() == 3)
             facts.ignored[f[1]] = f[2];
         else
@@ -184,9 +185,12 @@ const std::map<std::string, NumberEntry> kReportNumbers = {
     {"183", {183, "#,##0"}},               {"0,00", {0, "#,##0.00"}},
     {"400", {400, "#,##0"}},               {"0,4", {0.4, "#,##0.0"}},
     {"9,99", {9.99, "#,##0.00"}},          {"2093", {2093, "0"}},
+    {"12", {12, "#,##0"}},                 {"-0,50", {-0.5, "#,##0.00"}},
 };
 
-// Points named as numbers, a date and a text with the text prefix; they stay names.
+// Points named as numbers, a date, a text with the text prefix and formulas, and values
+// that are formulas: the sheet makes numbers of the number texts, as the spreadsheet makes of
+// what the user types, and keeps the formulas the texts they are.
 ReportTable NumberedTable()
 {
     ReportTable table;
@@ -194,12 +198,17 @@ ReportTable NumberedTable()
     table.SetRow(1, MakeRow("1-2", "2093"));
     table.SetRow(2, MakeRow("'3", "0,4"));
     table.SetRow(3, MakeRow("0,80", "1,234.57"));
+    ReportRow formulas = MakeRow("=1+2", "=HYPERLINK(\"x\")");
+    formulas.Cells[11] = "-2+3";
+    table.SetRow(4, formulas);
+    table.SetRow(5, MakeRow("-A1", "-0,50"));
     return table;
 }
 
 struct XlsxCase {
     std::string tag;
     ReportTable table;
+    std::string typedAsText;  // the cells that went with the text prefix, not marked as numbers stored as text
 };
 
 void PrintTo(const XlsxCase& c, std::ostream* os) { *os << c.tag; }
@@ -231,10 +240,9 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
 
     const auto expected = ExpectedSheet(table);
     const int lastRow = static_cast<int>(expected.size());
-    // The names are texts on purpose: the spreadsheet does not mark them.
     std::map<std::string, std::string> ignored;
-    if (lastRow > 2)
-        ignored["numberStoredAsText"] = "A3:A" + std::to_string(lastRow);
+    if (!GetParam().typedAsText.empty())
+        ignored["numberStoredAsText"] = GetParam().typedAsText;
     EXPECT_EQ(facts.ignored, ignored);
     for (int row = 1; row <= lastRow + 1; ++row) {
         for (int col = 1; col <= 13; ++col) {
@@ -249,12 +257,17 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
             }
             const std::string& text = expected[row - 1][col - 1];
             const auto number = kReportNumbers.find(text);
-            if (row > 2 && col > 1 && number != kReportNumbers.end()) {
+            if (row > 2 && number != kReportNumbers.end()) {
                 EXPECT_EQ(JsonNumber(cell.value), number->second.value) << name << " " << cell.value;
                 EXPECT_EQ(cell.format, number->second.formatCode) << name;
+                EXPECT_EQ(cell.type, "n") << name;
             } else {
-                EXPECT_EQ(cell.value, Json(text)) << name;
+                // A formula-like text, "=1+2", is the text itself, never a formula.
+                EXPECT_EQ(cell.value, Json(StoredText(text))) << name;
                 EXPECT_EQ(cell.format, "General") << name;
+                if (!text.empty()) {
+                    EXPECT_EQ(cell.type, "s") << name;
+                }
             }
             EXPECT_EQ(cell.borders, "thin,thin,thin,thin") << name;
             EXPECT_EQ(cell.bold, row <= 2) << name;
@@ -264,8 +277,10 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, XlsxContentTest,
-                         ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}}, XlsxCase{"ReportWithGap", GapTable()},
-                                           XlsxCase{"PointsNamedAsNumbers", NumberedTable()}),
+                         ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}, ""},
+                                           XlsxCase{"ReportWithGap", GapTable(), "K3 L3 K4 L4"},
+                                           XlsxCase{"PointsNamedAsNumbersAndFormulas", NumberedTable(),
+                                                    "K3 L3 K4 L4 A5 K5 L5 K6 L6 A7 B7 K7 L7 A8 K8 L8"}),
                          [](const auto& info) { return info.param.tag; });
 
 TEST_F(XlsxExportTest, EachExportMakesItsOwnWorkbook)
@@ -348,6 +363,7 @@ TEST_F(XlsxExportTest, WorkbookShowsTheGridsTextsInLibreOfficeCalc)
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     ReportTable table = GapTable();
     table.SetRow(3, NumberedTable().Row(0));  // named "12"
+    table.SetRow(5, NumberedTable().Row(4));  // named "=1+2", with formulas for values
     ExportReportToExcel(table, messages);
     ASSERT_EQ(opener->paths.size(), 1u);
     const auto shown = ShownInOffice({opener->paths[0]}, "ru-RU");
@@ -386,6 +402,10 @@ const std::vector<NumberCell> kNumberCells = {
     {"007", "007", std::nullopt},
     {"-0", "-0", std::nullopt},
     {"'12", "'12", std::nullopt},
+    // Texts stay texts, whatever a spreadsheet would make of them when typed.
+    {"'=1+2", "'=1+2", std::nullopt},
+    {"=1+2", "=1+2", std::nullopt},
+    {"-2+3", "-2+3", std::nullopt},
     // The other grid's number texts are texts here.
     {"1.5", "1,5", std::nullopt},
     {"1,234.57", "1\u00A0234,57", std::nullopt},
@@ -424,6 +444,7 @@ TEST_F(NumberCellsTest, NumberTextsBecomeNumbersThatShowTheSameText)
         GTEST_SKIP() << "/usr/bin/python3 with openpyxl is needed to read the workbook back";
     for (const bool comma : {true, false}) {
         const WorkbookFacts facts = ReadBack(books[comma ? 0 : 1]);
+        std::string typedAsText;  // the cells entered with the text prefix
         for (std::size_t i = 0; i < kNumberCells.size(); ++i) {
             const NumberCell& c = kNumberCells[i];
             const std::string entered = comma ? c.comma : c.point;
@@ -432,14 +453,16 @@ TEST_F(NumberCellsTest, NumberTextsBecomeNumbersThatShowTheSameText)
             if (c.number) {
                 EXPECT_EQ(JsonNumber(cell.value), c.number->value) << entered << " " << cell.value;
                 EXPECT_EQ(cell.format, c.number->formatCode) << entered;
+                EXPECT_EQ(cell.type, "n") << entered;
             } else {
                 EXPECT_EQ(cell.value, Json(StoredText(entered))) << entered;
                 EXPECT_EQ(cell.format, "General") << entered;
+                EXPECT_EQ(cell.type, "s") << entered;
             }
-            if (entered.starts_with('\'')) {
-                EXPECT_EQ(facts.ignored, (std::map<std::string, std::string>{{"numberStoredAsText", name}}));
-            }
+            if (entered.starts_with('\''))
+                typedAsText += (typedAsText.empty() ? "" : " ") + name;
         }
+        EXPECT_EQ(facts.ignored, (std::map<std::string, std::string>{{"numberStoredAsText", typedAsText}}));
     }
 }
 

@@ -159,28 +159,18 @@ std::string CellName(int row, int col)
     return letters + std::to_string(row);
 }
 
-// The cells entered as texts on purpose, as ranges down each column ("A3:A7 C2").
-std::string TypedAsTextRanges(const SheetModel& sheet)
+// The cells entered as texts on purpose, one by one ("A3 K3 L4").
+std::string TypedAsTextCells(const SheetModel& sheet)
 {
-    std::map<int, std::vector<int>> rowsByColumn;
-    for (const auto& [pos, cell] : sheet.cells)
-        if (cell.content.typedAsText)
-            rowsByColumn[pos.second].push_back(pos.first);  // rows ascending: the map's order
-    std::string ranges;
-    for (const auto& [col, rows] : rowsByColumn) {
-        for (std::size_t i = 0; i < rows.size();) {
-            std::size_t j = i;
-            while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
-                ++j;
-            if (!ranges.empty())
-                ranges += ' ';
-            ranges += CellName(rows[i], col);
-            if (j > i)
-                ranges += ':' + CellName(rows[j], col);
-            i = j + 1;
-        }
+    std::string cells;
+    for (const auto& [pos, cell] : sheet.cells) {
+        if (!cell.content.typedAsText)
+            continue;
+        if (!cells.empty())
+            cells += ' ';
+        cells += CellName(pos.first, pos.second);
     }
-    return ranges;
+    return cells;
 }
 
 void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetModel& sheet)
@@ -228,8 +218,9 @@ void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetMo
             break;
         }
     }
-    // A number the user entered as a text means it: the spreadsheet does not mark it.
-    if (const std::string typed = TypedAsTextRanges(sheet); !typed.empty())
+    // A text entered with the text prefix is a text on purpose: the spreadsheet does not mark
+    // it as a number stored as text.
+    if (const std::string typed = TypedAsTextCells(sheet); !typed.empty())
         Check(lxw, lxw.worksheet_ignore_errors(ws, LXW_IGNORE_NUMBER_STORED_AS_TEXT, typed.c_str()));
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "export/SpreadsheetExport.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace zomir {
 
@@ -24,6 +26,40 @@ constexpr std::array<const char*, kReportCols> kUnits = {
 // What the spreadsheet takes for "this entry is a text"; the cell does not show it.
 constexpr const char* kTextPrefix = "'";
 
+// The no-break space U+00A0 in UTF-8, a thousands separator.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+
+// Digits, decimal and thousands separators and blanks only, after a sign: "1 234,57",
+// "-0,50", "1.5E-05" with an exponent of one or more digits after a digit.
+bool IsPlainNumberShape(std::string_view text)
+{
+    bool digits = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.substr(i).starts_with(kNoBreakSpace)) {
+            i += kNoBreakSpace.size();
+            continue;
+        }
+        const char ch = text[i];
+        if (IsDigit(ch)) {
+            digits = true;
+        } else if (ch != '.' && ch != ',' && ch != ' ') {
+            break;
+        }
+        ++i;
+    }
+    if (i == text.size())
+        return true;
+    if ((text[i] != 'E' && text[i] != 'e') || !digits)
+        return false;
+    std::string_view exponent = text.substr(i + 1);
+    if (exponent.starts_with('+') || exponent.starts_with('-'))
+        exponent.remove_prefix(1);
+    return !exponent.empty() && std::all_of(exponent.begin(), exponent.end(), IsDigit);
+}
+
 constexpr int kNarrowWidth = 8;
 constexpr int kTimeWidth = 11;
 constexpr int kAlignCenter = 3;
@@ -37,6 +73,24 @@ bool IsProgIdRegistered(const std::string& progId)
     return SystemAutomationRegistry().IsProgIdRegistered(progId);
 }
 
+bool IsFormulaLike(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    switch (text.front()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '+':
+    case '-':
+        return !IsPlainNumberShape(text.substr(1));
+    default:
+        return false;
+    }
+}
+
 VariantArray BuildExportBlock(const ReportTable& table)
 {
     const int n = table.FilledRowCount();
@@ -47,9 +101,10 @@ VariantArray BuildExportBlock(const ReportTable& table)
         block.At(2, k + 1) = kUnits[static_cast<std::size_t>(k)];
     }
     for (int i = 0; i < n; ++i) {
-        block.At(3 + i, 1) = kTextPrefix + table.Cell(0, i);
-        for (int k = 1; k < c; ++k)
-            block.At(3 + i, k + 1) = table.Cell(k, i);
+        for (int k = 0; k < c; ++k) {
+            const std::string& text = table.Cell(k, i);
+            block.At(3 + i, k + 1) = IsFormulaLike(text) ? kTextPrefix + text : text;
+        }
     }
     return block;
 }
