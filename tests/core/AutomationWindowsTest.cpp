@@ -372,10 +372,7 @@ TEST_F(ComExportTest, ExportCallsTheApplicationByNameWithCOMsConventions)
     EXPECT_EQ(block.texts[0], kNames);
     EXPECT_EQ(block.texts[1], kUnits);
     for (int i = 0; i < 3; ++i) {
-        std::vector<std::string> row(table.Row(i).Cells.begin(), table.Row(i).Cells.end());
-        for (std::string& text : row)
-            if (text == "---")
-                text = "'" + text;  // a spreadsheet would take it for a formula
+        const std::vector<std::string> row(table.Row(i).Cells.begin(), table.Row(i).Cells.end());
         EXPECT_EQ(block.texts[static_cast<std::size_t>(2 + i)], row) << "row " << i;
     }
 

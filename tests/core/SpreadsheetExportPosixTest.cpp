@@ -278,9 +278,9 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
 
 INSTANTIATE_TEST_SUITE_P(Export, XlsxContentTest,
                          ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}, ""},
-                                           XlsxCase{"ReportWithGap", GapTable(), "K3 L3 K4 L4"},
+                                           XlsxCase{"ReportWithGap", GapTable(), ""},
                                            XlsxCase{"PointsNamedAsNumbersAndFormulas", NumberedTable(),
-                                                    "K3 L3 K4 L4 A5 K5 L5 K6 L6 A7 B7 K7 L7 A8 K8 L8"}),
+                                                    "A5 A7 B7 L7 A8"}),
                          [](const auto& info) { return info.param.tag; });
 
 TEST_F(XlsxExportTest, EachExportMakesItsOwnWorkbook)

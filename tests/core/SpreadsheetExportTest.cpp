@@ -203,14 +203,10 @@ TEST_F(ExportCallsTest, ReportWithGapExportsLeadingFilledRows)
     const VariantArray& block = *server.log->block;
     ASSERT_EQ(block.Rows(), 5);
     ASSERT_EQ(block.Cols(), 12);
-    // The table's texts as they are; only "---", which a spreadsheet would take for a
-    // (malformed) formula, goes with the text prefix.
+    // The table's texts as they are, "---" included.
     for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 12; ++k) {
-            const std::string& text = table.Cell(k, i);
-            EXPECT_EQ(block.At(3 + i, k + 1), Variant(text == "---" ? "'" + text : text))
-                << "row " << i << " column " << k;
-        }
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(block.At(3 + i, k + 1), Variant(table.Cell(k, i))) << "row " << i << " column " << k;
 
     const auto& lines = server.log->lines;
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
@@ -243,15 +239,17 @@ TEST_P(FormulaLikeTest, OnlyWhatASpreadsheetTakesForAFormula)
 INSTANTIATE_TEST_SUITE_P(
     Export, FormulaLikeTest,
     ::testing::Values(
-        // Values: texts, numbers with or without a sign, the sign alone.
+        // Values: texts, numbers with or without a sign, the sign alone, dashes alone.
         FormulaCase{"", false}, FormulaCase{"К-1", false}, FormulaCase{"1-2", false}, FormulaCase{"12", false},
         FormulaCase{"'=1", false}, FormulaCase{" =1", false}, FormulaCase{"-0,50", false},
         FormulaCase{"-1.5E-05", false}, FormulaCase{"+1e5", false}, FormulaCase{"-1\u00A0234,57", false},
-        FormulaCase{"-1 234.5", false}, FormulaCase{"-", false}, FormulaCase{"+", false},
+        FormulaCase{"-1 234.5", false}, FormulaCase{"-", false}, FormulaCase{"+", false}, FormulaCase{"--", false},
+        FormulaCase{"---", false},
         // Formulas, calls of other programs and malformed ones.
         FormulaCase{"=1+2", true}, FormulaCase{"=HYPERLINK(\"x\")", true}, FormulaCase{"@SUM(A1)", true},
         FormulaCase{"\t=1", true}, FormulaCase{"\r=1", true}, FormulaCase{"-2+3", true}, FormulaCase{"-A1", true},
-        FormulaCase{"+cmd|' /C calc'!A0", true}, FormulaCase{"---", true}, FormulaCase{"-E5", true},
+        FormulaCase{"+cmd|' /C calc'!A0", true}, FormulaCase{"---1", true}, FormulaCase{"---A1", true},
+        FormulaCase{"-- ", true}, FormulaCase{"+++", true}, FormulaCase{"-E5", true},
         FormulaCase{"-1E", true}, FormulaCase{"-1E+", true}, FormulaCase{"-1E5E5", true}, FormulaCase{"-1E5.5", true},
         FormulaCase{"-1\u00A1", true}, FormulaCase{"+1)", true}));
 
@@ -271,7 +269,7 @@ TEST(ExportBlockTest, FormulaLikeTextsGoWithTheTextPrefix)
     EXPECT_EQ(block.At(5, 1), Variant("'-A1"));
     EXPECT_EQ(block.At(5, 2), Variant("-0,50"));
     EXPECT_EQ(block.At(5, 3), Variant("10,53"));
-    EXPECT_EQ(block.At(5, 11), Variant("'---"));
+    EXPECT_EQ(block.At(5, 11), Variant("---"));
 }
 
 struct FailureCase {

@@ -83,8 +83,12 @@ bool IsFormulaLike(std::string_view text)
     case '\t':
     case '\r':
         return true;
-    case '+':
     case '-':
+        // Dashes alone, the "---" of a point with no device, are a value, whatever their count.
+        if (text.find_first_not_of('-') == std::string_view::npos)
+            return false;
+        [[fallthrough]];
+    case '+':
         return !IsPlainNumberShape(text.substr(1));
     default:
         return false;

@@ -20,8 +20,9 @@ bool IsProgIdRegistered(const std::string& progId);
 // Whether a spreadsheet would take a cell's text for a formula rather than a value: it begins
 // with "=", "@", a tab or a carriage return, or with "+" or "-" followed by anything but a plain
 // number shape (digits, ".", ",", blanks " " and U+00A0, optionally "E" or "e" after a digit,
-// then an optional sign and one or more digits). "-0,50", "-1.5E-05" and "-" are values;
-// "-2+3", "-A1", "---" and "+cmd|' /C calc'!A0" are formulas (or malformed ones).
+// then an optional sign and one or more digits), unless it is made of "-" alone. "-0,50",
+// "-1.5E-05", "-" and "---" are values; "-2+3", "-A1", "---1" and "+cmd|' /C calc'!A0" are
+// formulas (or malformed ones).
 bool IsFormulaLike(std::string_view text);
 
 // The block the export writes: the names row, the units row and one row per leading
