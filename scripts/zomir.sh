@@ -25,6 +25,7 @@ test_packages=(
   python3 python3-openpyxl xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian
+  libreoffice-calc-nogui  # reads the exported workbooks back as a user sees them (80 MB download, 400 MB installed)
 )
 
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The separators read from the user's locale. The system locale is read once per process,
-// so each locale runs in a child process of this test program ("print" mode).
+// so each locale runs in a child process of this test program ("print" mode). The program's
+// workbook server reads number texts with the same separators.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
 #include <cstdio>
 
+#include "export/ExcelServer.h"
 #include "platform/Locale.h"
 
 class RegionalSettingsPosixTest : public QObject {
@@ -44,9 +46,11 @@ void RegionalSettingsPosixTest::separators()
     child.start(QCoreApplication::applicationFilePath(), {"print"});
     QVERIFY(child.waitForFinished(10000));
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
-    QVERIFY2(lines.size() >= 2, qPrintable(child.readAllStandardError()));
+    QVERIFY2(lines.size() >= 4, qPrintable(child.readAllStandardError()));
     QCOMPARE(lines[0], decimal);
     QCOMPARE(lines[1], thousands);
+    QCOMPARE(lines[2], decimal);
+    QCOMPARE(lines[3], thousands);
 }
 
 int main(int argc, char* argv[])
@@ -55,6 +59,9 @@ int main(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         const zomir::NumberFormat format = zomir::ReadRegionalSettings();
         std::printf("%s\n%s\n", format.DecimalSeparator.c_str(), format.ThousandSeparator.c_str());
+        zomir::RefreshRegionalSettings();
+        const zomir::NumberFormat workbook = zomir::WorkbookSeparators();
+        std::printf("%s\n%s\n", workbook.DecimalSeparator.c_str(), workbook.ThousandSeparator.c_str());
         return 0;
     }
     QCoreApplication app(argc, argv);

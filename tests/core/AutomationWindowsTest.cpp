@@ -371,10 +371,10 @@ TEST_F(ComExportTest, ExportCallsTheApplicationByNameWithCOMsConventions)
     ASSERT_EQ(block.texts.size(), 5u);
     EXPECT_EQ(block.texts[0], kNames);
     EXPECT_EQ(block.texts[1], kUnits);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(block.texts[static_cast<std::size_t>(2 + i)],
-                  std::vector<std::string>(table.Row(i).Cells.begin(), table.Row(i).Cells.end()))
-            << "row " << i;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<std::string> row(table.Row(i).Cells.begin(), table.Row(i).Cells.end());
+        EXPECT_EQ(block.texts[static_cast<std::size_t>(2 + i)], row) << "row " << i;
+    }
 
     // Only the test's own reference is left; every object the export got is gone.
     EXPECT_EQ(app->References(), 1u);

@@ -21,6 +21,7 @@
 #include "common/RecordingMessages.h"
 #include "export/Automation.h"
 #include "export/ExcelServer.h"
+#include "export/NumberEntry.h"
 #include "export/SpreadsheetExport.h"
 
 namespace {
@@ -71,13 +72,16 @@ struct CellFacts {
     bool bold = false;
     std::string align;
     std::string borders;
-    std::string value;  // JSON: null or a quoted text
+    std::string value;   // JSON: null, a quoted text or a number
+    std::string format;  // the number format code
+    std::string type;    // "n" a number, "s" a text, "f" a formula
 };
 
 struct WorkbookFacts {
     std::vector<std::string> sheets;
-    std::map<std::string, std::string> widths;  // column letter -> width in characters
-    std::map<std::string, CellFacts> cells;     // "A1" -> facts
+    std::map<std::string, std::string> widths;   // column letter -> width in characters
+    std::map<std::string, CellFacts> cells;      // "A1" -> facts
+    std::map<std::string, std::string> ignored;  // kind of error -> cells it is not marked in
 };
 
 std::vector<std::string> SplitTabs(const std::string& line)
@@ -107,8 +111,10 @@ WorkbookFacts ReadBack(const std::string& path)
             facts.sheets.push_back(f[1]);
         else if (f[0] == "width" && f.size() == 4)
             facts.widths[f[1]] = f[2];
-        else if (f[0] == "cell" && f.size() == 6)
-            facts.cells[f[1]] = {f[2] == "1", f[3], f[4], f[5]};
+        else if (f[0] == "cell" && f.size() == 8)
+            facts.cells[f[1]] = {f[2] == "1", f[3], f[4], f[5], f[6], f[7]};
+        else if (f[0] == "ignored" && f.size() == 3)
+            facts.ignored[f[1]] = f[2];
         else
             ADD_FAILURE() << "unexpected reader line: " << line;
     }
@@ -128,6 +134,24 @@ std::string Json(const std::string& text)
     return out + "\"";
 }
 
+// The number a JSON value holds; nullopt for null or a text.
+std::optional<double> JsonNumber(const std::string& json)
+{
+    if (json.empty() || json == "null" || json.front() == '"')
+        return std::nullopt;
+    std::size_t end = 0;
+    const double value = std::stod(json, &end);
+    EXPECT_EQ(end, json.size()) << json;
+    return value;
+}
+
+// What a cell entered as this text holds as a text: the spreadsheet's text prefix, an
+// apostrophe, is not part of it.
+std::string StoredText(const std::string& entered) { return entered.starts_with('\'') ? entered.substr(1) : entered; }
+
+const NumberFormat kComma{",", "\u00A0"};
+const NumberFormat kPoint{".", ","};
+
 std::string CellName(int row, int col) { return std::string(1, static_cast<char>('A' + col - 1)) + std::to_string(row); }
 
 // The block the sheet must hold: headings, then the leading filled rows of the table.
@@ -146,14 +170,45 @@ protected:
 
     ScopedCacheHome cache;
     std::shared_ptr<StubOpener> opener = std::make_shared<StubOpener>();
+    // The report's texts are written with "," and U+00A0.
     ScopedServerRegistration registration{SystemAutomationRegistry(), kExcelProgId,
-                                          MakeExcelServerClass({opener, [] { return true; }})};
+                                          MakeExcelServerClass({opener, [] { return true; }, [] { return kComma; }})};
     RecordingMessages messages;
 };
+
+// The number texts of the reports below under "," and U+00A0, as the sheet holds them.
+const std::map<std::string, NumberEntry> kReportNumbers = {
+    {"5,61", {5.61, "#,##0.00"}},          {"10,53", {10.53, "#,##0.00"}},
+    {"1\u00A0234,57", {1234.57, "#,##0.00"}}, {"0,80", {0.8, "#,##0.00"}},
+    {"15", {15, "#,##0"}},                 {"1\u00A0265,18", {1265.18, "#,##0.00"}},
+    {"12,34", {12.34, "#,##0.00"}},         {"1\u00A0265,24", {1265.24, "#,##0.00"}},
+    {"183", {183, "#,##0"}},               {"0,00", {0, "#,##0.00"}},
+    {"400", {400, "#,##0"}},               {"0,4", {0.4, "#,##0.0"}},
+    {"9,99", {9.99, "#,##0.00"}},          {"2093", {2093, "0"}},
+    {"12", {12, "#,##0"}},                 {"-0,50", {-0.5, "#,##0.00"}},
+};
+
+// Points named as numbers, a date, a text with the text prefix and formulas, and values
+// that are formulas: the sheet makes numbers of the number texts, as the spreadsheet makes of
+// what the user types, and keeps the formulas the texts they are.
+ReportTable NumberedTable()
+{
+    ReportTable table;
+    table.SetRow(0, MakeRow("12", "5,61"));
+    table.SetRow(1, MakeRow("1-2", "2093"));
+    table.SetRow(2, MakeRow("'3", "0,4"));
+    table.SetRow(3, MakeRow("0,80", "1,234.57"));
+    ReportRow formulas = MakeRow("=1+2", "=HYPERLINK(\"x\")");
+    formulas.Cells[11] = "-2+3";
+    table.SetRow(4, formulas);
+    table.SetRow(5, MakeRow("-A1", "-0,50"));
+    return table;
+}
 
 struct XlsxCase {
     std::string tag;
     ReportTable table;
+    std::string typedAsText;  // the cells that went with the text prefix, not marked as numbers stored as text
 };
 
 void PrintTo(const XlsxCase& c, std::ostream* os) { *os << c.tag; }
@@ -185,6 +240,10 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
 
     const auto expected = ExpectedSheet(table);
     const int lastRow = static_cast<int>(expected.size());
+    std::map<std::string, std::string> ignored;
+    if (!GetParam().typedAsText.empty())
+        ignored["numberStoredAsText"] = GetParam().typedAsText;
+    EXPECT_EQ(facts.ignored, ignored);
     for (int row = 1; row <= lastRow + 1; ++row) {
         for (int col = 1; col <= 13; ++col) {
             const std::string name = CellName(row, col);
@@ -196,7 +255,20 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
                 EXPECT_EQ(cell.value, "null") << name;
                 continue;
             }
-            EXPECT_EQ(cell.value, Json(expected[row - 1][col - 1])) << name;
+            const std::string& text = expected[row - 1][col - 1];
+            const auto number = kReportNumbers.find(text);
+            if (row > 2 && number != kReportNumbers.end()) {
+                EXPECT_EQ(JsonNumber(cell.value), number->second.value) << name << " " << cell.value;
+                EXPECT_EQ(cell.format, number->second.formatCode) << name;
+                EXPECT_EQ(cell.type, "n") << name;
+            } else {
+                // A formula-like text, "=1+2", is the text itself, never a formula.
+                EXPECT_EQ(cell.value, Json(StoredText(text))) << name;
+                EXPECT_EQ(cell.format, "General") << name;
+                if (!text.empty()) {
+                    EXPECT_EQ(cell.type, "s") << name;
+                }
+            }
             EXPECT_EQ(cell.borders, "thin,thin,thin,thin") << name;
             EXPECT_EQ(cell.bold, row <= 2) << name;
             EXPECT_EQ(cell.align, row <= 2 ? "center" : "right") << name;
@@ -205,7 +277,10 @@ TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, XlsxContentTest,
-                         ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}}, XlsxCase{"ReportWithGap", GapTable()}),
+                         ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}, ""},
+                                           XlsxCase{"ReportWithGap", GapTable(), ""},
+                                           XlsxCase{"PointsNamedAsNumbersAndFormulas", NumberedTable(),
+                                                    "A5 A7 B7 L7 A8"}),
                          [](const auto& info) { return info.param.tag; });
 
 TEST_F(XlsxExportTest, EachExportMakesItsOwnWorkbook)
@@ -243,34 +318,181 @@ std::vector<std::string> SplitCsv(const std::string& line)
     return fields;
 }
 
-TEST_F(XlsxExportTest, WorkbookOpensInLibreOfficeCalc)
+bool OfficeAvailable() { return RunCommand("command -v soffice >/dev/null 2>&1").second == 0; }
+
+// The workbooks as LibreOffice Calc shows them to a user of the given locale ("ru-RU"): one
+// run converts them all to comma-separated texts of the shown cells, in a profile of its own
+// set to that locale (which leaves the user's profile alone). One table of rows per workbook.
+std::vector<std::vector<std::vector<std::string>>> ShownInOffice(const std::vector<fs::path>& books,
+                                                                  const std::string& locale)
 {
-    if (RunCommand("command -v soffice >/dev/null 2>&1").second != 0)
+    const fs::path folder = books.front().parent_path();
+    const fs::path profile = folder / ("profile-" + locale);
+    const fs::path out = folder / ("csv-" + locale);
+    fs::create_directories(profile / "user");
+    std::ofstream(profile / "user" / "registrymodifications.xcu")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\">"
+           "<value>" << locale << "</value></prop></item>\n</oor:items>\n";
+    // Comma-separated, double quotes, UTF-8 (76), the cells as shown.
+    std::string command = "soffice -env:UserInstallation=file://" + profile.string() + " --headless --convert-to " +
+                          ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76") + " --outdir " +
+                          ShellQuote(out.string());
+    for (const fs::path& book : books)
+        command += " " + ShellQuote(book.string());
+    const auto [log, status] = RunCommand(command + " 2>&1");
+    EXPECT_EQ(status, 0) << log;
+    std::vector<std::vector<std::vector<std::string>>> shown;
+    for (const fs::path& book : books) {
+        std::ifstream csv(out / (book.stem().string() + ".csv"));
+        EXPECT_TRUE(csv) << log;
+        auto& rows = shown.emplace_back();
+        std::string line;
+        while (std::getline(csv, line))
+            rows.push_back(SplitCsv(line));
+    }
+    return shown;
+}
+
+// Under "," and U+00A0, as LibreOffice shows it in Russian, every cell shows the grid's text.
+TEST_F(XlsxExportTest, WorkbookShowsTheGridsTextsInLibreOfficeCalc)
+{
+    if (!OfficeAvailable())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const ReportTable table = GapTable();
+    ReportTable table = GapTable();
+    table.SetRow(3, NumberedTable().Row(0));  // named "12"
+    table.SetRow(5, NumberedTable().Row(4));  // named "=1+2", with formulas for values
     ExportReportToExcel(table, messages);
     ASSERT_EQ(opener->paths.size(), 1u);
-    const fs::path book = opener->paths[0];
-    const fs::path out = book.parent_path() / "csv";
-    const fs::path profile = book.parent_path() / "profile";
-    // Comma-separated, double quotes, UTF-8 (76); a profile of its own keeps the user's alone.
-    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
-                                " --headless --convert-to " + ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76") +
-                                " --outdir " + ShellQuote(out.string()) + " " + ShellQuote(book.string()) + " 2>&1";
-    const auto [log, status] = RunCommand(command);
-    ASSERT_EQ(status, 0) << log;
-    std::ifstream csv(out / (book.stem().string() + ".csv"));
-    ASSERT_TRUE(csv) << log;
-    const auto expected = ExpectedSheet(table);
-    std::string line;
-    std::size_t row = 0;
-    while (std::getline(csv, line)) {
-        ASSERT_LT(row, expected.size()) << "extra line: " << line;
-        EXPECT_EQ(SplitCsv(line), expected[row]) << "row " << row + 1;
-        ++row;
-    }
-    EXPECT_EQ(row, expected.size());
+    const auto shown = ShownInOffice({opener->paths[0]}, "ru-RU");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], ExpectedSheet(table));
 }
+
+// One cell's text as a grid under "," and U+00A0 holds it and as one under "." and "," does;
+// the number it stands for, or nullopt where it stays a text (and then both grids hold the
+// same text).
+struct NumberCell {
+    std::string comma;
+    std::string point;
+    std::optional<NumberEntry> number;
+};
+
+const std::vector<NumberCell> kNumberCells = {
+    {"12,11", "12.11", NumberEntry{12.11, "#,##0.00"}},
+    {"0,00", "0.00", NumberEntry{0, "#,##0.00"}},
+    {"1\u00A0234,57", "1,234.57", NumberEntry{1234.57, "#,##0.00"}},
+    {"123\u00A0456,80", "123,456.80", NumberEntry{123456.8, "#,##0.00"}},
+    {"-5,61", "-5.61", NumberEntry{-5.61, "#,##0.00"}},
+    {"1\u00A0234\u00A0567", "1,234,567", NumberEntry{1234567, "#,##0"}},
+    {"183", "183", NumberEntry{183, "#,##0"}},
+    {"2093", "2093", NumberEntry{2093, "0"}},
+    {"1957,2", "1957.2", NumberEntry{1957.2, "0.0"}},
+    {"0,0001", "0.0001", NumberEntry{0.0001, "#,##0.0000"}},
+    {"1,234568E07", "1.234568E07", NumberEntry{12345680, "0.000000E-00"}},
+    {"1,234568E7", "1.234568E7", NumberEntry{12345680, "0.000000E-0"}},
+    {"1,5E-5", "1.5E-5", NumberEntry{1.5e-5, "0.0E-0"}},
+    {"1E15", "1E15", NumberEntry{1e15, "0E-00"}},
+    {"---", "---", std::nullopt},
+    {"12 \u0410", "12 \u0410", std::nullopt},
+    {"1,2,3", "1,2,3", std::nullopt},
+    {"Тср < 0,4 с", "Тср < 0,4 с", std::nullopt},
+    {"007", "007", std::nullopt},
+    {"-0", "-0", std::nullopt},
+    {"'12", "'12", std::nullopt},
+    // Texts stay texts, whatever a spreadsheet would make of them when typed.
+    {"'=1+2", "'=1+2", std::nullopt},
+    {"=1+2", "=1+2", std::nullopt},
+    {"-2+3", "-2+3", std::nullopt},
+    // The other grid's number texts are texts here.
+    {"1.5", "1,5", std::nullopt},
+    {"1,234.57", "1\u00A0234,57", std::nullopt},
+};
+
+class NumberCellsTest : public XlsxExportTest {
+protected:
+    // The cells' texts assigned in one block each, the grid's under "," and U+00A0 to Книга1
+    // and under "." and "," to Книга2: the server reads them with the separators in force at
+    // each assignment.
+    std::vector<fs::path> WriteBooks()
+    {
+        NumberFormat separators;
+        const ServerClass server =
+            MakeExcelServerClass({opener, [] { return true; }, [&separators] { return separators; }});
+        const Variant app(server.create());
+        const int n = static_cast<int>(kNumberCells.size());
+        for (const bool comma : {true, false}) {
+            separators = comma ? kComma : kPoint;
+            VariantArray column(n, 1);
+            for (int i = 0; i < n; ++i)
+                column.At(i + 1, 1) = comma ? kNumberCells[i].comma : kNumberCells[i].point;
+            const Variant sheet = app.Get("WorkBooks").Call("Add").Get("WorkSheets", {1});
+            sheet.Get("Range", {sheet.Get("Cells", {1, 1}), sheet.Get("Cells", {n, 1})}).Put("Value", Variant(column));
+        }
+        app.Put("Visible", true);
+        EXPECT_EQ(opener->paths.size(), 2u);
+        return {opener->paths.begin(), opener->paths.end()};
+    }
+};
+
+TEST_F(NumberCellsTest, NumberTextsBecomeNumbersThatShowTheSameText)
+{
+    const std::vector<fs::path> books = WriteBooks();
+    if (!ReaderAvailable())
+        GTEST_SKIP() << "/usr/bin/python3 with openpyxl is needed to read the workbook back";
+    for (const bool comma : {true, false}) {
+        const WorkbookFacts facts = ReadBack(books[comma ? 0 : 1]);
+        std::string typedAsText;  // the cells entered with the text prefix
+        for (std::size_t i = 0; i < kNumberCells.size(); ++i) {
+            const NumberCell& c = kNumberCells[i];
+            const std::string entered = comma ? c.comma : c.point;
+            const std::string name = CellName(static_cast<int>(i) + 1, 1);
+            const CellFacts& cell = facts.cells.at(name);
+            if (c.number) {
+                EXPECT_EQ(JsonNumber(cell.value), c.number->value) << entered << " " << cell.value;
+                EXPECT_EQ(cell.format, c.number->formatCode) << entered;
+                EXPECT_EQ(cell.type, "n") << entered;
+            } else {
+                EXPECT_EQ(cell.value, Json(StoredText(entered))) << entered;
+                EXPECT_EQ(cell.format, "General") << entered;
+                EXPECT_EQ(cell.type, "s") << entered;
+            }
+            if (entered.starts_with('\''))
+                typedAsText += (typedAsText.empty() ? "" : " ") + name;
+        }
+        EXPECT_EQ(facts.ignored, (std::map<std::string, std::string>{{"numberStoredAsText", typedAsText}}));
+    }
+}
+
+class NumberCellsShownTest : public NumberCellsTest, public ::testing::WithParamInterface<std::string> {};
+
+// A reader in Russian sees every cell of both workbooks as the grid under "," and U+00A0 has
+// it, a reader in English as the grid under "." and ",": a number in his own separators, a
+// text as it was entered.
+TEST_P(NumberCellsShownTest, ShownInTheReadersSeparators)
+{
+    const std::string& locale = GetParam();
+    const std::vector<fs::path> books = WriteBooks();
+    if (!OfficeAvailable())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const auto shown = ShownInOffice(books, locale);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const bool comma : {true, false}) {
+        const auto& rows = shown[comma ? 0 : 1];
+        ASSERT_EQ(rows.size(), kNumberCells.size());
+        for (std::size_t i = 0; i < kNumberCells.size(); ++i) {
+            const NumberCell& c = kNumberCells[i];
+            const std::string expected = c.number ? (locale == "ru-RU" ? c.comma : c.point)
+                                                  : StoredText(comma ? c.comma : c.point);
+            EXPECT_EQ(rows[i], std::vector<std::string>{expected}) << "Книга" << (comma ? 1 : 2) << " row " << i + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, NumberCellsShownTest, ::testing::Values("ru-RU", "en-US"),
+                         [](const auto& info) { return info.param.substr(0, 2); });
 
 // ---- the desktop hooks ------------------------------------------------------------------
 

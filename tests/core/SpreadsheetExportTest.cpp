@@ -203,6 +203,7 @@ TEST_F(ExportCallsTest, ReportWithGapExportsLeadingFilledRows)
     const VariantArray& block = *server.log->block;
     ASSERT_EQ(block.Rows(), 5);
     ASSERT_EQ(block.Cols(), 12);
+    // The table's texts as they are, "---" included.
     for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 12; ++k)
             EXPECT_EQ(block.At(3 + i, k + 1), Variant(table.Cell(k, i))) << "row " << i << " column " << k;
@@ -219,6 +220,56 @@ TEST_F(ExportCallsTest, ReportWithGapExportsLeadingFilledRows)
                                                       kSheet + ".Rows(5) put HorizontalAlignment(4)"}));
     EXPECT_EQ(table, before);
     EXPECT_TRUE(ExcelApp.IsEmpty());
+}
+
+struct FormulaCase {
+    std::string text;
+    bool formula;
+};
+
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+
+class FormulaLikeTest : public ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P(FormulaLikeTest, OnlyWhatASpreadsheetTakesForAFormula)
+{
+    EXPECT_EQ(IsFormulaLike(GetParam().text), GetParam().formula);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, FormulaLikeTest,
+    ::testing::Values(
+        // Values: texts, numbers with or without a sign, the sign alone, dashes alone.
+        FormulaCase{"", false}, FormulaCase{"К-1", false}, FormulaCase{"1-2", false}, FormulaCase{"12", false},
+        FormulaCase{"'=1", false}, FormulaCase{" =1", false}, FormulaCase{"-0,50", false},
+        FormulaCase{"-1.5E-05", false}, FormulaCase{"+1e5", false}, FormulaCase{"-1\u00A0234,57", false},
+        FormulaCase{"-1 234.5", false}, FormulaCase{"-", false}, FormulaCase{"+", false}, FormulaCase{"--", false},
+        FormulaCase{"---", false},
+        // Formulas, calls of other programs and malformed ones.
+        FormulaCase{"=1+2", true}, FormulaCase{"=HYPERLINK(\"x\")", true}, FormulaCase{"@SUM(A1)", true},
+        FormulaCase{"\t=1", true}, FormulaCase{"\r=1", true}, FormulaCase{"-2+3", true}, FormulaCase{"-A1", true},
+        FormulaCase{"+cmd|' /C calc'!A0", true}, FormulaCase{"---1", true}, FormulaCase{"---A1", true},
+        FormulaCase{"-- ", true}, FormulaCase{"+++", true}, FormulaCase{"-E5", true},
+        FormulaCase{"-1E", true}, FormulaCase{"-1E+", true}, FormulaCase{"-1E5E5", true}, FormulaCase{"-1E5.5", true},
+        FormulaCase{"-1\u00A1", true}, FormulaCase{"+1)", true}));
+
+// Names and values go as the table holds them, formula-like ones with the text prefix.
+TEST(ExportBlockTest, FormulaLikeTextsGoWithTheTextPrefix)
+{
+    ReportTable table;
+    table.SetRow(0, MakeRow("12", "=HYPERLINK(\"x\")"));
+    table.SetRow(1, MakeRow("=1+2", "-2+3"));
+    table.SetRow(2, MakeRow("-A1", "-0,50"));
+    const VariantArray block = BuildExportBlock(table);
+    ASSERT_EQ(block.Rows(), 5);
+    EXPECT_EQ(block.At(3, 1), Variant("12"));
+    EXPECT_EQ(block.At(3, 2), Variant("'=HYPERLINK(\"x\")"));
+    EXPECT_EQ(block.At(4, 1), Variant("'=1+2"));
+    EXPECT_EQ(block.At(4, 2), Variant("'-2+3"));
+    EXPECT_EQ(block.At(5, 1), Variant("'-A1"));
+    EXPECT_EQ(block.At(5, 2), Variant("-0,50"));
+    EXPECT_EQ(block.At(5, 3), Variant("10,53"));
+    EXPECT_EQ(block.At(5, 11), Variant("---"));
 }
 
 struct FailureCase {

@@ -5,9 +5,14 @@
 #   sheet <title>
 #   width <column letter> <width in characters, as the spreadsheet's ColumnWidth> <raw xml width>
 #   cell <coordinate> <bold 0|1> <horizontal alignment or -> <left,right,top,bottom border styles> <value as JSON>
-# Cells are listed over the used area and one row and one column beyond it.
+#        <number format code> <openpyxl's data type: n a number, s a text, f a formula, ...>
+#   ignored <kind of error> <the cells where the spreadsheet does not mark it>
+# Cells are listed over the used area and one row and one column beyond it. A number's value
+# is a JSON number, a text's a JSON string.
 import json
+import re
 import sys
+import zipfile
 
 import openpyxl
 from openpyxl.utils import get_column_letter
@@ -39,12 +44,21 @@ def main(path):
             b = cell.border
             borders = ",".join(str(side.style) if side is not None and side.style else "-"
                                for side in (b.left, b.right, b.top, b.bottom))
-            print("cell\t%s\t%d\t%s\t%s\t%s" % (
+            print("cell\t%s\t%d\t%s\t%s\t%s\t%s\t%s" % (
                 cell.coordinate,
                 1 if cell.font is not None and cell.font.b else 0,
                 cell.alignment.horizontal or "-",
                 borders,
-                json.dumps(cell.value, ensure_ascii=False)))
+                json.dumps(cell.value, ensure_ascii=False),
+                cell.number_format,
+                cell.data_type))
+    # The reader keeps no ignored errors: they come from the sheet's own XML.
+    with zipfile.ZipFile(path) as archive:
+        xml = archive.read("xl/worksheets/sheet1.xml").decode("utf-8")
+    for element in re.findall(r"<ignoredError\b[^>]*>", xml):
+        sqref = re.search(r'sqref="([^"]*)"', element).group(1)
+        for kind in re.findall(r'(\w+)="1"', element):
+            print("ignored\t%s\t%s" % (kind, sqref))
 
 
 if __name__ == "__main__":

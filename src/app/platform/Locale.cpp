@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "common/CodePage.h"
+#include "export/ExcelServer.h"
 
 namespace zomir {
 
@@ -60,16 +61,19 @@ const NumberFormat& CurrentNumberFormat()
     return current;
 }
 
+// The program's workbook server reads number texts with the separators they were written with.
 void RefreshRegionalSettings()
 {
     current = ReadRegionalSettings();
     read = true;
+    SetWorkbookSeparators(current);
 }
 
 void SetCurrentNumberFormat(const NumberFormat& format)
 {
     current = format;
     read = true;
+    SetWorkbookSeparators(current);
 }
 
 void InstallRegionalSettingsHook()

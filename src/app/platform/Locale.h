@@ -9,7 +9,8 @@ namespace zomir {
 // thousands separator that Windows-1251 cannot store is written as the no-break space.
 NumberFormat ReadRegionalSettings();
 
-// The separators in force; read at start and again on every locale change.
+// The separators in force; read at start and again on every locale change. The program's
+// workbook server is told of them each time (SetWorkbookSeparators).
 const NumberFormat& CurrentNumberFormat();
 void RefreshRegionalSettings();
 void SetCurrentNumberFormat(const NumberFormat& format);  // tests

@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 
+#include "export/NumberEntry.h"
 #include "export/WorkbookFolder.h"
 #include "export/XlsxLibrary.h"
 #include "system/System.h"
@@ -34,10 +35,37 @@ struct Style {
     std::optional<std::uint8_t> border;  // LXW_BORDER_*, all four edges
 };
 
+// What a cell holds of a value assigned to it.
+struct CellContent {
+    Variant value;                      // a text without its apostrophe
+    std::optional<NumberEntry> number;  // a text read as a number
+    bool typedAsText = false;           // a text entered with an apostrophe
+};
+
+// Any value but a text is kept as it came; a text is read as the spreadsheet reads what the
+// user types.
+CellContent Enter(const Variant& assigned, const NumberFormat& separators)
+{
+    CellContent content;
+    content.value = assigned;
+    if (assigned.GetType() != Variant::Type::Text)
+        return content;
+    const std::string& text = assigned.ToText();
+    if (text.starts_with('\'')) {
+        content.value = Variant(text.substr(1));
+        content.typedAsText = true;
+    } else {
+        content.number = ReadNumberEntry(text, separators);
+    }
+    return content;
+}
+
 struct CellData {
-    Variant value;
+    CellContent content;
     Style style;
 };
+
+using SeparatorsSource = std::function<NumberFormat()>;
 
 struct ColumnData {
     std::optional<double> width;
@@ -55,6 +83,7 @@ struct WorkbookModel {
     int number = 0;
     bool shown = false;
     SheetModel sheet;
+    SeparatorsSource separators;
 };
 
 struct AppState {
@@ -64,6 +93,7 @@ struct AppState {
     std::vector<std::shared_ptr<WorkbookModel>> workbooks;
     std::string folder;
     std::shared_ptr<DocumentOpener> opener;
+    SeparatorsSource separators;
 };
 
 // ---- writing a workbook -------------------------------------------------------------
@@ -72,12 +102,13 @@ class FormatCache {
 public:
     FormatCache(const XlsxLibrary& lxw, lxw_workbook* book) : lxw_(lxw), book_(book) {}
 
-    lxw_format* Get(const Style& style)
+    // The format of a style and a number format code (none when empty).
+    lxw_format* Get(const Style& style, const std::string& numberFormat = {})
     {
-        if (!style.bold && !style.align && !style.border)
+        if (!style.bold && !style.align && !style.border && numberFormat.empty())
             return nullptr;
         const auto key = std::make_tuple(style.bold.value_or(false), style.align.value_or(LXW_ALIGN_NONE),
-                                         style.border.value_or(LXW_BORDER_NONE));
+                                         style.border.value_or(LXW_BORDER_NONE), numberFormat);
         auto it = formats_.find(key);
         if (it != formats_.end())
             return it->second;
@@ -88,6 +119,8 @@ public:
             lxw_.format_set_align(format, *style.align);
         if (style.border.value_or(LXW_BORDER_NONE) != LXW_BORDER_NONE)
             lxw_.format_set_border(format, *style.border);
+        if (!numberFormat.empty())
+            lxw_.format_set_num_format(format, numberFormat.c_str());
         formats_.emplace(key, format);
         return format;
     }
@@ -95,7 +128,7 @@ public:
 private:
     const XlsxLibrary& lxw_;
     lxw_workbook* book_;
-    std::map<std::tuple<bool, std::uint8_t, std::uint8_t>, lxw_format*> formats_;
+    std::map<std::tuple<bool, std::uint8_t, std::uint8_t, std::string>, lxw_format*> formats_;
 };
 
 Style Resolve(const Style& cell, const Style* row, const Style* col)
@@ -117,6 +150,29 @@ void Check(const XlsxLibrary& lxw, lxw_error error)
         throw AutomationError(std::string("Cannot write the workbook: ") + lxw.lxw_strerror(error));
 }
 
+// "A1" style name of a cell, 1-based.
+std::string CellName(int row, int col)
+{
+    std::string letters;
+    for (int c = col; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+// The cells entered as texts on purpose, one by one ("A3 K3 L4").
+std::string TypedAsTextCells(const SheetModel& sheet)
+{
+    std::string cells;
+    for (const auto& [pos, cell] : sheet.cells) {
+        if (!cell.content.typedAsText)
+            continue;
+        if (!cells.empty())
+            cells += ' ';
+        cells += CellName(pos.first, pos.second);
+    }
+    return cells;
+}
+
 void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetModel& sheet)
 {
     lxw_worksheet* ws = lxw.workbook_add_worksheet(book, sheet.name.c_str());
@@ -131,24 +187,30 @@ void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetMo
     for (const auto& [pos, cell] : sheet.cells) {
         const auto rowIt = sheet.rows.find(pos.first);
         const auto colIt = sheet.cols.find(pos.second);
-        lxw_format* format = formats.Get(Resolve(cell.style, rowIt == sheet.rows.end() ? nullptr : &rowIt->second,
-                                                 colIt == sheet.cols.end() ? nullptr : &colIt->second.style));
+        const Style style = Resolve(cell.style, rowIt == sheet.rows.end() ? nullptr : &rowIt->second,
+                                    colIt == sheet.cols.end() ? nullptr : &colIt->second.style);
         const auto r = static_cast<lxw_row_t>(pos.first - 1);
         const auto c = static_cast<lxw_col_t>(pos.second - 1);
-        switch (cell.value.GetType()) {
+        if (const auto& number = cell.content.number) {
+            Check(lxw, lxw.worksheet_write_number(ws, r, c, number->value, formats.Get(style, number->formatCode)));
+            continue;
+        }
+        lxw_format* format = formats.Get(style);
+        const Variant& value = cell.content.value;
+        switch (value.GetType()) {
         case Variant::Type::Text:
-            if (cell.value.ToText().empty()) {
+            if (value.ToText().empty()) {
                 if (format != nullptr)
                     Check(lxw, lxw.worksheet_write_blank(ws, r, c, format));
             } else {
-                Check(lxw, lxw.worksheet_write_string(ws, r, c, cell.value.ToText().c_str(), format));
+                Check(lxw, lxw.worksheet_write_string(ws, r, c, value.ToText().c_str(), format));
             }
             break;
         case Variant::Type::Int:
-            Check(lxw, lxw.worksheet_write_number(ws, r, c, cell.value.ToInt(), format));
+            Check(lxw, lxw.worksheet_write_number(ws, r, c, value.ToInt(), format));
             break;
         case Variant::Type::Bool:
-            Check(lxw, lxw.worksheet_write_boolean(ws, r, c, cell.value.ToBool() ? 1 : 0, format));
+            Check(lxw, lxw.worksheet_write_boolean(ws, r, c, value.ToBool() ? 1 : 0, format));
             break;
         default:
             if (format != nullptr)
@@ -156,6 +218,10 @@ void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetMo
             break;
         }
     }
+    // A text entered with the text prefix is a text on purpose: the spreadsheet does not mark
+    // it as a number stored as text.
+    if (const std::string typed = TypedAsTextCells(sheet); !typed.empty())
+        Check(lxw, lxw.worksheet_ignore_errors(ws, LXW_IGNORE_NUMBER_STORED_AS_TEXT, typed.c_str()));
 }
 
 // Writes the workbook to `path` in `folder`. The library opens its file with the C library's
@@ -316,26 +382,29 @@ private:
         if (ref_.Area() > kMaxCellsPerCall)
             ThrowOutOfStorage();
         SheetModel& sheet = ref_.Sheet();
+        // Read at each assignment, as the spreadsheet reads the settings in force.
+        const NumberFormat separators = ref_.book->separators ? ref_.book->separators() : WorkbookSeparators();
         if (value.GetType() == Variant::Type::Array) {
             const VariantArray& array = value.ToArray();
             for (int i = 1; i <= array.Rows(); ++i)
                 for (int j = 1; j <= array.Cols(); ++j)
                     CheckCellValue(array.At(i, j));
-            const Variant notAvailable("#N/A");
+            const CellContent notAvailable = Enter(Variant("#N/A"), separators);
             for (int r = ref_.r1; r <= ref_.r2; ++r) {
                 const int i = r - ref_.r1 + 1;
                 for (int c = ref_.c1; c <= ref_.c2; ++c) {
                     const int j = c - ref_.c1 + 1;
                     const bool inside = i <= array.Rows() && j <= array.Cols();
-                    sheet.cells[{r, c}].value = inside ? array.At(i, j) : notAvailable;
+                    sheet.cells[{r, c}].content = inside ? Enter(array.At(i, j), separators) : notAvailable;
                 }
             }
             return;
         }
         CheckCellValue(value);
+        const CellContent content = Enter(value, separators);
         for (int r = ref_.r1; r <= ref_.r2; ++r)
             for (int c = ref_.c1; c <= ref_.c2; ++c)
-                sheet.cells[{r, c}].value = value;
+                sheet.cells[{r, c}].content = content;
     }
 
     void PutColumnWidth(std::span<const Variant> index, const Variant& value)
@@ -515,6 +584,7 @@ private:
         ExpectArgCount(args, 0);
         auto book = std::make_shared<WorkbookModel>();
         book->number = app_->nextNumber++;
+        book->separators = app_->separators;
         app_->workbooks.push_back(book);
         return Variant(std::make_shared<WorkbookObject>(book));
     }
@@ -524,9 +594,11 @@ private:
 
 class ApplicationObject final : public Dispatch {
 public:
-    explicit ApplicationObject(std::shared_ptr<DocumentOpener> opener) : app_(std::make_shared<AppState>())
+    ApplicationObject(std::shared_ptr<DocumentOpener> opener, SeparatorsSource separators)
+        : app_(std::make_shared<AppState>())
     {
         app_->opener = std::move(opener);
+        app_->separators = std::move(separators);
     }
 
     Variant Invoke(std::string_view member, InvokeKind kind, std::span<const Variant> args) override
@@ -604,7 +676,17 @@ private:
     std::shared_ptr<AppState> app_;
 };
 
+NumberFormat& DesktopSeparators()
+{
+    static NumberFormat separators;
+    return separators;
+}
+
 } // namespace
+
+void SetWorkbookSeparators(const NumberFormat& separators) { DesktopSeparators() = separators; }
+
+NumberFormat WorkbookSeparators() { return DesktopSeparators(); }
 
 void DesktopOpener::Open(const std::string& path)
 {
@@ -624,8 +706,8 @@ ServerClass MakeExcelServerClass(ExcelServerOptions options)
     ServerClass server;
     server.installed = std::move(installed);
     server.activeObject = [running]() -> DispatchPtr { return running->lock(); };
-    server.create = [running, opener]() -> DispatchPtr {
-        auto app = std::make_shared<ApplicationObject>(opener);
+    server.create = [running, opener, separators = std::move(options.separators)]() -> DispatchPtr {
+        auto app = std::make_shared<ApplicationObject>(opener, separators);
         *running = app;
         return app;
     };

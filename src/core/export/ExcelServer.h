@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The spreadsheet server behind "Excel.Application": an automation object model of an
 // application, its workbooks, one worksheet each, ranges, fonts and borders, kept in memory.
+// A text assigned to a cell is read as the spreadsheet reads what the user types: a number in
+// the user's separators becomes a number whose format shows the same text (NumberEntry), a
+// text that begins with an apostrophe stays a text without it (and the workbook does not mark
+// it as a number stored as text), any other text stays as it is.
 // Making the application visible writes each workbook not yet shown to an .xlsx file in a
 // private folder of the per-user workbook cache (WorkbookFolder) and hands the file to the
 // desktop's program for spreadsheets.
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NumberText.h"
 #include "export/Automation.h"
 #include "system/System.h"
 
@@ -50,7 +55,16 @@ struct ExcelServerOptions {
     std::shared_ptr<DocumentOpener> opener;
     // Whether the server counts as installed; DesktopHandlesXlsx when empty.
     std::function<bool()> installed;
+    // The separators of the user's regional settings, asked at each assignment of values;
+    // WorkbookSeparators when empty.
+    std::function<NumberFormat()> separators = {};
 };
+
+// The separators the desktop's server reads number texts with, as the spreadsheet program reads
+// them with the system's regional settings: the program passes on the ones it writes numbers
+// with whenever it reads its regional settings; "." and "," until then.
+void SetWorkbookSeparators(const NumberFormat& separators);
+NumberFormat WorkbookSeparators();
 
 // The server class: one application object runs at a time; it lives while someone holds it.
 ServerClass MakeExcelServerClass(ExcelServerOptions options = {});

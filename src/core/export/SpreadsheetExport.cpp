@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "export/SpreadsheetExport.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace zomir {
 
@@ -21,6 +23,43 @@ constexpr std::array<const char*, kReportCols> kUnits = {
     "", "мОм", "мОм", "мОм", "мОм", "мОм", "мОм", "мОм", "мОм", "А", "А", "c",
 };
 
+// What the spreadsheet takes for "this entry is a text"; the cell does not show it.
+constexpr const char* kTextPrefix = "'";
+
+// The no-break space U+00A0 in UTF-8, a thousands separator.
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+
+// Digits, decimal and thousands separators and blanks only, after a sign: "1 234,57",
+// "-0,50", "1.5E-05" with an exponent of one or more digits after a digit.
+bool IsPlainNumberShape(std::string_view text)
+{
+    bool digits = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text.substr(i).starts_with(kNoBreakSpace)) {
+            i += kNoBreakSpace.size();
+            continue;
+        }
+        const char ch = text[i];
+        if (IsDigit(ch)) {
+            digits = true;
+        } else if (ch != '.' && ch != ',' && ch != ' ') {
+            break;
+        }
+        ++i;
+    }
+    if (i == text.size())
+        return true;
+    if ((text[i] != 'E' && text[i] != 'e') || !digits)
+        return false;
+    std::string_view exponent = text.substr(i + 1);
+    if (exponent.starts_with('+') || exponent.starts_with('-'))
+        exponent.remove_prefix(1);
+    return !exponent.empty() && std::all_of(exponent.begin(), exponent.end(), IsDigit);
+}
+
 constexpr int kNarrowWidth = 8;
 constexpr int kTimeWidth = 11;
 constexpr int kAlignCenter = 3;
@@ -34,6 +73,28 @@ bool IsProgIdRegistered(const std::string& progId)
     return SystemAutomationRegistry().IsProgIdRegistered(progId);
 }
 
+bool IsFormulaLike(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    switch (text.front()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-':
+        // Dashes alone, the "---" of a point with no device, are a value, whatever their count.
+        if (text.find_first_not_of('-') == std::string_view::npos)
+            return false;
+        [[fallthrough]];
+    case '+':
+        return !IsPlainNumberShape(text.substr(1));
+    default:
+        return false;
+    }
+}
+
 VariantArray BuildExportBlock(const ReportTable& table)
 {
     const int n = table.FilledRowCount();
@@ -43,9 +104,12 @@ VariantArray BuildExportBlock(const ReportTable& table)
         block.At(1, k + 1) = kNames[static_cast<std::size_t>(k)];
         block.At(2, k + 1) = kUnits[static_cast<std::size_t>(k)];
     }
-    for (int i = 0; i < n; ++i)
-        for (int k = 0; k < c; ++k)
-            block.At(3 + i, k + 1) = table.Cell(k, i);
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < c; ++k) {
+            const std::string& text = table.Cell(k, i);
+            block.At(3 + i, k + 1) = IsFormulaLike(text) ? kTextPrefix + text : text;
+        }
+    }
     return block;
 }
 

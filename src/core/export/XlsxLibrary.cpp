@@ -46,12 +46,14 @@ XlsxLibrary Load()
     Resolve(handle, library.format_set_bold, "format_set_bold", missing);
     Resolve(handle, library.format_set_align, "format_set_align", missing);
     Resolve(handle, library.format_set_border, "format_set_border", missing);
+    Resolve(handle, library.format_set_num_format, "format_set_num_format", missing);
     Resolve(handle, library.worksheet_set_column, "worksheet_set_column", missing);
     Resolve(handle, library.worksheet_set_row, "worksheet_set_row", missing);
     Resolve(handle, library.worksheet_write_blank, "worksheet_write_blank", missing);
     Resolve(handle, library.worksheet_write_string, "worksheet_write_string", missing);
     Resolve(handle, library.worksheet_write_number, "worksheet_write_number", missing);
     Resolve(handle, library.worksheet_write_boolean, "worksheet_write_boolean", missing);
+    Resolve(handle, library.worksheet_ignore_errors, "worksheet_ignore_errors", missing);
     Resolve(handle, library.lxw_strerror, "lxw_strerror", missing);
     if (missing != nullptr) {
         sys::CloseSharedLibrary(handle);

@@ -18,12 +18,14 @@ struct XlsxLibrary {
     decltype(&::format_set_bold) format_set_bold;
     decltype(&::format_set_align) format_set_align;
     decltype(&::format_set_border) format_set_border;
+    decltype(&::format_set_num_format) format_set_num_format;
     decltype(&::worksheet_set_column) worksheet_set_column;
     decltype(&::worksheet_set_row) worksheet_set_row;
     decltype(&::worksheet_write_blank) worksheet_write_blank;
     decltype(&::worksheet_write_string) worksheet_write_string;
     decltype(&::worksheet_write_number) worksheet_write_number;
     decltype(&::worksheet_write_boolean) worksheet_write_boolean;
+    decltype(&::worksheet_ignore_errors) worksheet_ignore_errors;
     decltype(&::lxw_strerror) lxw_strerror;
 };
 
