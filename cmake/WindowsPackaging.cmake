@@ -26,6 +26,7 @@ find_file(ZOMIR_ZLIB_DLL zlib1.dll PATHS /usr/${ZOMIR_MINGW}/lib NO_DEFAULT_PATH
 # What the program needs at run time: the files, then the plugins with their folders.
 set(ZOMIR_RUNTIME_FILES
   ${qt_prefix}/bin/Qt6Core.dll ${qt_prefix}/bin/Qt6Gui.dll ${qt_prefix}/bin/Qt6Widgets.dll
+  ${qt_prefix}/bin/Qt6PrintSupport.dll
   ${xlsxwriter_prefix}/bin/libxlsxwriter.dll ${ZOMIR_ZLIB_DLL}
   ${compiler_runtime}/libstdc++-6.dll ${compiler_runtime}/libgcc_s_seh-1.dll ${ZOMIR_WINPTHREAD_DLL})
 set(ZOMIR_RUNTIME_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)

@@ -24,7 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
-  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian
+  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian poppler-utils
 )
 
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source

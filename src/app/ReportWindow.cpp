@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ReportWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -20,10 +23,13 @@
 #include "export/SpreadsheetExport.h"
 #include "Glyphs.h"
 #include "Look.h"
+#include "NoteOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
+#include "platform/FileNames.h"
+#include "report/FileChoice.h"
 #include "report/ReportFile.h"
 #include "report/ReportPoint.h"
 #include "ReportGridDelegate.h"
@@ -42,6 +48,9 @@ constexpr QRect kGridPlace(0, 40, 633, 270);
 constexpr int kGridFrameWidth = 2;
 // A column dragged narrower keeps at least this much of a cell.
 constexpr int kNarrowestColumn = 16;
+// Help topics of the calculation note's buttons in "help 2.0.hlp".
+constexpr int kPrintTopic = 38;
+constexpr int kPdfTopic = 39;
 
 struct ColumnHeading {
     const char* name;
@@ -86,6 +95,32 @@ private:
     FileDialog& next_;
     bool given_ = false;
 };
+
+// Passes a dialog's answers on and keeps the name of its last one; a cancel forgets it.
+class NameKeepingDialog : public FileDialog {
+public:
+    explicit NameKeepingDialog(FileDialog& dialog) : dialog_(dialog) {}
+    bool Execute(std::string& fileName) override
+    {
+        const bool chosen = dialog_.Execute(fileName);
+        name = chosen ? fileName : std::string();
+        return chosen;
+    }
+    std::string name;
+
+private:
+    FileDialog& dialog_;
+};
+
+// The note's name offered for a report file: the same folder and name, ".pdf" for its type.
+std::string PdfNameFor(const std::string& reportFileName)
+{
+    if (reportFileName.empty())
+        return {};
+    const QString name = QtFileName(reportFileName);
+    const QFileInfo file(name);
+    return CoreFileName(file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf")));
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y)
 {
@@ -150,6 +185,8 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
 
     saveDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Save, "SaveDialog");
     openDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Open, "OpenDialog");
+    pdfDialog_ = std::make_unique<PlatformPictureDialog>(this, PictureKind::Pdf);
+    printDialog_ = std::make_unique<PlatformPrintDialog>(this);
 
     SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
     SetHelpContext(this, 35);
@@ -301,6 +338,14 @@ void ReportWindow::createButtons()
     ToExcelButton = MakeButton(this, "ToExcelButton", "Экспорт в Excel", QRect(520, 320, 105, 25),
                                "Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)");
 
+    // The calculation note, under the file buttons.
+    PrintButton = MakeButton(this, "PrintButton", "Печать...", QRect(408, 368, 105, 25),
+                             "Печать расчетной записки с предварительным просмотром");
+    SetHelpContext(PrintButton, kPrintTopic);
+    PdfButton = MakeButton(this, "PdfButton", "Сохранить PDF...", QRect(520, 368, 105, 25),
+                           "Сохранение расчетной записки в файл PDF");
+    SetHelpContext(PdfButton, kPdfTopic);
+
     // A sunken line along the lower edge of its 617 x 9 box.
     auto* line = new QFrame(this);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -321,6 +366,8 @@ void ReportWindow::createButtons()
     setTabOrder(WriteFileButton, LoadFileButton);
     setTabOrder(LoadFileButton, CloseReportBitBtn);
     setTabOrder(CloseReportBitBtn, ToExcelButton);
+    setTabOrder(ToExcelButton, PrintButton);
+    setTabOrder(PrintButton, PdfButton);
 }
 
 void ReportWindow::createConnections()
@@ -332,6 +379,8 @@ void ReportWindow::createConnections()
     connect(WriteFileButton, &QPushButton::clicked, this, &ReportWindow::saveReport);
     connect(LoadFileButton, &QPushButton::clicked, this, &ReportWindow::loadReport);
     connect(ToExcelButton, &QPushButton::clicked, this, &ReportWindow::exportReport);
+    connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::printNote);
+    connect(PdfButton, &QPushButton::clicked, this, &ReportWindow::saveNotePdf);
     connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
@@ -421,25 +470,60 @@ void ReportWindow::moveRowDown()
 
 void ReportWindow::saveReport()
 {
-    Guarded([&] { WriteReportFile(model_.Table(), ReportFileDialog(FileDialogRole::Save, *saveDialog_), Messages()); });
+    Guarded([&] {
+        NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
+        WriteReportFile(model_.Table(), dialog, Messages());
+        keepFileName(dialog.name);
+    });
 }
 
 void ReportWindow::loadReport()
 {
-    Guarded([&] { LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages()); });
+    Guarded([&] {
+        NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        LoadReportFileInto(model_, dialog, Messages());
+        keepFileName(dialog.name);
+    });
 }
 
 void ReportWindow::loadReportFrom(const std::string& fileName)
 {
     Guarded([&] {
-        GivenFileThenDialog dialog(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        GivenFileThenDialog given(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        NameKeepingDialog dialog(given);
         LoadReportFileInto(model_, dialog, Messages());
+        keepFileName(dialog.name);
     });
 }
 
 void ReportWindow::exportReport()
 {
     Guarded([&] { ExportReportToExcel(model_.Table(), Messages()); });
+}
+
+void ReportWindow::keepFileName(const std::string& name)
+{
+    // The name of a file saved or loaded; after a cancel the report keeps the name it had.
+    if (!name.empty())
+        fileName_ = name;
+}
+
+void ReportWindow::printNote()
+{
+    Guarded([&] {
+        const std::vector<Picture> pages = LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat());
+        NotePrintDialog(*printDialog_).Execute([&pages](QPrinter& printer) { PaintNotePages(printer, pages); });
+    });
+}
+
+void ReportWindow::saveNotePdf()
+{
+    Guarded([&] {
+        std::string pdfName = PdfNameFor(fileName_);
+        if (!ChooseFileToWrite(PictureFileDialog(PictureKind::Pdf, *pdfDialog_), Messages(), pdfName))
+            return;
+        WriteNotePdf(LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat()), pdfName);
+    });
 }
 
 } // namespace zomir
