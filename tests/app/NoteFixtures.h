@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "calc/ProtectionReach.h"
 #include "calc/ShortCircuit.h"
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
+#include "note/WindowTexts.h"
 #include "report/ReportPoint.h"
 #include "report/ReportTable.h"
 #include "TestCircuit.h"
@@ -74,34 +76,51 @@ inline QStringList InputTexts(const PointDetails& details)
     const CircuitInput& in = details.Circuit;
     texts << QString::fromStdString(in.TransPowerText) << QString::fromStdString(in.WindKindText)
           << QString::fromStdString(in.RArcText);
-    for (int i = 0; i < kSegmentCount; ++i) {
-        if (in.FfLineText[i] == "0" && in.FnLineText[i] == "0")
-            continue;
+    for (const int i : SegmentsInUse(details.Record)) {
         for (const std::string* text : {&in.FfLineText[i], &in.FnLineText[i], &in.StuffLineText[i],
-                                        &in.KindPerformLineText[i], &in.LengthLineText[i]})
+                                        &in.KindPerformLineText[i], &in.LengthLineText[i], &in.QuanParLineText[i]})
             texts << QString::fromStdString(*text);
     }
     if (details.HasDevice) {
         const DeviceInput& device = details.Device;
         if (device.AVSelected) {
-            texts << QString::fromStdString(device.TokAVnomText) << QString::fromStdString(device.KZAVText);
+            texts << QString::fromStdString(device.TokNRText);
         } else {
-            texts << QString::fromStdString(device.TypePPText) << QString::fromStdString(device.TokPPText)
-                  << QString::fromStdString(device.KZPPText);
         }
     }
     return texts;
 }
 
-// The verdict's texts of a point as the results window shows them.
-inline QStringList ValueTexts(const PointDetails& details)
+// The values of a point as the results window and the device dialog show them: the
+// transformer's, each used segment's and the sums, the loop's, the current, the verdict and
+// the reach of each segment.
+// (The device's own fields show in the record's texts: "Iном=16 А", "Кз=1.1".)
+inline QStringList ValueTexts(const PointDetails& details, const NumberFormat& format)
 {
     const CalcRecord& r = details.Record;
+    const CalculationTexts calc = MakeCalculationTexts(r, details.Circuit.TransPowerText, format);
+    std::vector<const std::string*> values{&calc.St, &calc.Rt, &calc.Xt, &calc.Zt, &calc.RLineSum, &calc.XLineSum,
+                                           &calc.Rother, &calc.Result};
+    for (const int i : SegmentsInUse(r)) {
+        values.push_back(&calc.RLine[i]);
+        values.push_back(&calc.XLine[i]);
+    }
+    if (details.HasDevice)
+        for (const std::string* text : {&r.TypeDDText, &r.ToknomText, &r.KZText, &r.TokSRText, &r.TimeSRText})
+            values.push_back(text);
+    values.push_back(&r.StatusDDText);
     QStringList texts;
-    for (const std::string* text : {&r.TypeDDText, &r.ToknomText, &r.KZText, &r.TokSRText, &r.TimeSRText,
-                                    &r.StatusDDText})
-        if (!text->empty() && *text != "---")
-            texts << QString::fromStdString(*text);
+    for (const std::string* text : values)
+        texts << QString::fromStdString(*text);
+    // The reach of each segment, where the device trips at all.
+    if (details.HasDevice && r.TokSR > 0)
+        for (const int i : SegmentsInUse(r)) {
+            const ProtectionReach reach = FindProtectionReach(r, i);
+            const ReachTexts lines = MakeReachTexts(reach, format);
+            texts << QString::fromStdString(lines.Reach);
+            if (reach.Outcome == ReachOutcome::Reach)
+                texts << QString::fromStdString(lines.Margin);
+        }
     return texts;
 }
 

@@ -38,7 +38,7 @@ int WriteNote(const char* pdf)
         for (int col = 0; col < kReportCols; ++col)
             texts << QString::fromStdString(table.Cell(col, row));
         if (const PointDetailsPtr& details = table.Row(row).Details)
-            texts << test::InputTexts(*details) << test::ValueTexts(*details);
+            texts << test::InputTexts(*details) << test::ValueTexts(*details, format);
     }
     for (const QString& text : texts)
         lines << QStringLiteral("text ") + text;

@@ -12,8 +12,6 @@
 namespace zomir {
 namespace {
 
-const std::string kOverwrite = "Такой файл уже существует. Переписать файл?";
-
 struct ChoiceCase {
     const char* name;
     std::vector<const char*> script;  // file names in the folder; nullptr cancels
