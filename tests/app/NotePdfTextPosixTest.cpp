@@ -97,7 +97,9 @@ private slots:
         int pages = 0;
         for (const QString& line : lines) {
             if (line.startsWith(QLatin1String("text "))) {
-                const QString expected = line.mid(5);
+                // The font draws the no-break space (the Russian thousands separator) with the
+                // space's own glyph, which reads back as a plain space.
+                const QString expected = line.mid(5).replace(QChar(0x00A0), QLatin1Char(' '));
                 QVERIFY2(flat.contains(expected), qPrintable(QStringLiteral("missing: «%1»").arg(expected)));
                 continue;
             }
