@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ReportWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -110,6 +111,15 @@ public:
 
 private:
     FileDialog& dialog_;
+};
+
+// The busy pointer over the program's windows while it lasts.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 // The note's name offered for a report file: the same folder and name, ".pdf" for its type.
@@ -511,7 +521,12 @@ void ReportWindow::keepFileName(const std::string& name)
 void ReportWindow::printNote()
 {
     Guarded([&] {
-        const std::vector<Picture> pages = LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat());
+        std::vector<Picture> pages;
+        {
+            // A full report takes seconds to lay out.
+            const WaitCursor wait;
+            pages = LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat());
+        }
         NotePrintDialog(*printDialog_).Execute([&pages](QPrinter& printer) { PaintNotePages(printer, pages); });
     });
 }
@@ -522,6 +537,7 @@ void ReportWindow::saveNotePdf()
         std::string pdfName = PdfNameFor(fileName_);
         if (!ChooseFileToWrite(PictureFileDialog(PictureKind::Pdf, *pdfDialog_), Messages(), pdfName))
             return;
+        const WaitCursor wait;
         WriteNotePdf(LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat()), pdfName);
     });
 }
