@@ -17,7 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # What building and running the program needs.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libxlsxwriter-dev fonts-liberation
+  qt6-base-dev libxlsxwriter-dev fonts-liberation nlohmann-json3-dev
 )
 # What the tests, benchmarks, sanitizer build and package checks need beside that.
 test_packages=(

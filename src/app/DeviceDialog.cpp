@@ -362,6 +362,7 @@ void DeviceDialog::confirmDevice()
     emit deviceTextsChanged();
     if (!ok)
         return;
+    emit deviceConfirmed(input);
     emit statusDDChanged(FromUtf8(record_.StatusDDText));
     done(ResultOk);
 }
@@ -369,6 +370,7 @@ void DeviceDialog::confirmDevice()
 void DeviceDialog::resetDevice()
 {
     ResetDeviceDefence(record_);
+    emit deviceReset();
     emit deviceTextsChanged();
     emit statusDDChanged(FromUtf8(record_.StatusDDText));
 }

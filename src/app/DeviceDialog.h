@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "calc/CalcRecord.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -14,9 +16,6 @@ class QRadioButton;
 class QStatusBar;
 
 namespace zomir {
-
-struct CalcRecord;
-struct DeviceInput;
 
 class DeviceDialog : public QDialog {
     Q_OBJECT
@@ -48,6 +47,10 @@ signals:
     void deviceTextsChanged();
     // The verdict's status line changed: a device accepted by "Да", or "Сброс".
     void statusDDChanged(const QString& status);
+    // "Да" accepted the device: the fields it calculated from.
+    void deviceConfirmed(const zomir::DeviceInput& input);
+    // "Сброс" left the trip current undefined.
+    void deviceReset();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -115,19 +115,22 @@ int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
     RefreshRegionalSettings();
     const QString failed = QStringLiteral("zomir: %1: %2\n");
-    bool damaged = false;
-    ReportTable table;
+    NoteReport report;
     try {
-        table = ReadReportForNote(reportName, damaged);
+        report = ReadReportForNote(reportName, CurrentNumberFormat());
     } catch (const PlatformError& error) {
         WriteOutput(OutputStream::Err, failed.arg(line.file, QString::fromStdString(error.what())));
         return kFailureExitCode;
     }
-    if (damaged)
+    if (!report.Refusal.empty()) {
+        WriteOutput(OutputStream::Err, failed.arg(line.file, QString::fromStdString(report.Refusal)));
+        return kFailureExitCode;
+    }
+    if (report.Damaged)
         WriteOutput(OutputStream::Err,
                     failed.arg(line.file, QStringLiteral("формат файла поврежден, строки взяты как прочитаны")));
     try {
-        WriteNotePdf(LayoutNote(table, MakeNoteInfo(reportName), CurrentNumberFormat()), pdfName);
+        WriteNotePdf(LayoutNote(report.Table, MakeNoteInfo(reportName), CurrentNumberFormat()), pdfName);
     } catch (const PlatformError& error) {
         WriteOutput(OutputStream::Err, failed.arg(line.pdf, QString::fromStdString(error.what())));
         return kFailureExitCode;

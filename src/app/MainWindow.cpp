@@ -259,6 +259,11 @@ DeviceDialog& MainWindow::deviceDialog()
         deviceDialog_ = new DeviceDialog(record_, this);
         connect(deviceDialog_, &DeviceDialog::deviceTextsChanged, this, &MainWindow::showDeviceTexts);
         connect(deviceDialog_, &DeviceDialog::statusDDChanged, this, &MainWindow::showDeviceStatus);
+        connect(deviceDialog_, &DeviceDialog::deviceConfirmed, this, [this](const DeviceInput& input) {
+            deviceConfirmed_ = true;
+            confirmedDevice_ = input;
+        });
+        connect(deviceDialog_, &DeviceDialog::deviceReset, this, [this] { deviceConfirmed_ = false; });
     }
     return *deviceDialog_;
 }
@@ -497,6 +502,13 @@ CircuitInput MainWindow::readCircuitInput() const
     return input;
 }
 
+PointDetailsPtr MainWindow::pointDetails() const
+{
+    if (!calculatedCircuit_)
+        return nullptr;
+    return DetailsForPoint(record_, *calculatedCircuit_, deviceConfirmed_, confirmedDevice_, CurrentNumberFormat());
+}
+
 void MainWindow::calculate()
 {
     Guarded([this] {
@@ -541,6 +553,7 @@ void MainWindow::calculate()
         AddToReportButton->setEnabled(true);
 
         lastCalculated_ = record;
+        calculatedCircuit_ = input;
         if (reachWindow_)
             reachWindow_->setCalculation(lastCalculated_);
     });
@@ -601,7 +614,7 @@ void MainWindow::addToReport()
 void MainWindow::addPoint(const QString& name)
 {
     Guarded([&] {
-        if (reportWindow().addPoint(name.toStdString(), record_))
+        if (reportWindow().addPoint(name.toStdString(), record_, pointDetails()))
             pointNameDialog().accept();
     });
 }

@@ -8,8 +8,10 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "calc/CalcRecord.h"
+#include "report/PointDetails.h"
 
 class QAction;
 class QComboBox;
@@ -49,6 +51,12 @@ public:
 
     // The circuit as its fields show it now.
     CircuitInput readCircuitInput() const;
+
+    // How a point added now would be calculated: the circuit of the last successful
+    // "Расчет", the device dialog's fields of the last "Да" that accepted a device (unless
+    // "Сброс" came after it) and the record they give; null before the first calculation and
+    // when they do not give the row that the program's record makes (DetailsForPoint).
+    PointDetailsPtr pointDetails() const;
 
     // Handlers, each run inside the platform's guard.
     void calculate();
@@ -124,6 +132,11 @@ private:
     // The protection reach window, made on first use, and the calculation it shows.
     ReachWindow* reachWindow_ = nullptr;
     CalcRecord lastCalculated_;
+    // The inputs behind the record: the circuit of the last successful calculation and the
+    // device of the last accepted "Да", if no "Сброс" followed.
+    std::optional<CircuitInput> calculatedCircuit_;
+    bool deviceConfirmed_ = false;
+    DeviceInput confirmedDevice_;
 };
 
 } // namespace zomir

@@ -14,8 +14,11 @@
 
 #include "common/FileBytes.h"
 #include "PicturePainter.h"
+#include "common/PlatformError.h"
+#include "report/ProjectFile.h"
 #include "report/ReportFile.h"
 #include "report/ReportModel.h"
+#include "system/System.h"
 
 namespace zomir {
 
@@ -106,15 +109,27 @@ void WriteNotePdf(const std::vector<Picture>& pages, const std::string& fileName
     SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-ReportTable ReadReportForNote(const std::string& fileName, bool& damaged)
+NoteReport ReadReportForNote(const std::string& fileName, const NumberFormat& format)
 {
-    // Project files (*.zomir) keep how each point was calculated: their loader is to be called
-    // here by the file's type, before the okz reader.
-    ReportFileContent content = LoadReportFile(fileName);
-    damaged = content.Damaged;
+    std::string bytes;
+    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
+        ThrowInOutError(error);
+    NoteReport report;
     ReportModel model;
-    ApplyReportFile(model, std::move(content));
-    return model.Table();
+    if (IsProjectFile(fileName, bytes)) {
+        ProjectContent project = ParseProjectFile(bytes, format);
+        if (project.Status != ProjectStatus::Read) {
+            report.Refusal = ProjectStatusMessage(project);
+            return report;
+        }
+        ApplyReportFile(model, ReportFileContent{std::move(project.Rows), false});
+    } else {
+        ReportFileContent content = ParseReportFile(bytes);
+        report.Damaged = content.Damaged;
+        ApplyReportFile(model, std::move(content));
+    }
+    report.Table = model.Table();
+    return report;
 }
 
 } // namespace zomir

@@ -39,8 +39,16 @@ QByteArray NotePdf(const std::vector<Picture>& pages, const QString& title);
 // Failures raise InOutError with the platform's text.
 void WriteNotePdf(const std::vector<Picture>& pages, const std::string& fileName);
 
-// The report for a note written from the command line: an okz file's rows (a damaged file is
-// taken as it reads; `damaged` tells). Failures raise InOutError with the platform's text.
-ReportTable ReadReportForNote(const std::string& fileName, bool& damaged);
+// The report for a note written from the command line, read as "Загрузить файл..." reads it:
+// a Zomir project (by its name or its first character) with how its points were calculated,
+// recalculated with `format`'s separators, else an okz file's rows, a damaged one taken as it
+// reads. A project that does not read gives the message the window would show.
+struct NoteReport {
+    ReportTable Table;
+    bool Damaged = false;  // an okz file with damaged lines
+    std::string Refusal;   // a project that did not read: why; empty when read
+};
+// Failures to read raise InOutError with the platform's text.
+NoteReport ReadReportForNote(const std::string& fileName, const NumberFormat& format);
 
 } // namespace zomir

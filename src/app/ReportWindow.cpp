@@ -107,6 +107,7 @@ public:
         name = chosen ? fileName : std::string();
         return chosen;
     }
+    ReportFileFormat ChosenFormat() const override { return dialog_.ChosenFormat(); }
     std::string name;
 
 private:
@@ -215,9 +216,9 @@ DeleteAllDialog& ReportWindow::deleteAllDialog()
     return *deleteAllDialog_;
 }
 
-bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record)
+bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record, PointDetailsPtr details)
 {
-    return AddReportPoint(model_, name, record, CurrentNumberFormat(), Messages());
+    return AddReportPoint(model_, name, record, CurrentNumberFormat(), Messages(), std::move(details));
 }
 
 void ReportWindow::createLabels()
@@ -406,6 +407,7 @@ void ReportWindow::createConnections()
 
 void ReportWindow::tableChanged()
 {
+    ++tableChanges_;
     syncing_ = true;
     gridModel_->refresh();
     syncing_ = false;
@@ -482,8 +484,11 @@ void ReportWindow::saveReport()
 {
     Guarded([&] {
         NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
-        WriteReportFile(model_.Table(), dialog, Messages());
-        keepFileName(dialog.name);
+        const ReportWriteResult result = WriteReportFile(model_.Table(), dialog, Messages());
+        if (result.Saved)
+            keepFileName(dialog.name);
+        if (result.DetailsLeftOut)
+            StatusBar1->showMessage(QString::fromUtf8(kOkzKeepsTableOnly));
     });
 }
 
@@ -491,8 +496,10 @@ void ReportWindow::loadReport()
 {
     Guarded([&] {
         NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Open, *openDialog_));
-        LoadReportFileInto(model_, dialog, Messages());
-        keepFileName(dialog.name);
+        const int changes = tableChanges_;
+        LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        if (tableChanges_ != changes)  // read: a project that does not read leaves the table
+            keepFileName(dialog.name);
     });
 }
 
@@ -501,8 +508,10 @@ void ReportWindow::loadReportFrom(const std::string& fileName)
     Guarded([&] {
         GivenFileThenDialog given(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
         NameKeepingDialog dialog(given);
-        LoadReportFileInto(model_, dialog, Messages());
-        keepFileName(dialog.name);
+        const int changes = tableChanges_;
+        LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        if (tableChanges_ != changes)
+            keepFileName(dialog.name);
     });
 }
 

@@ -23,6 +23,10 @@ class QToolButton;
 
 namespace zomir {
 
+// The status bar's note after an okz file was written for points that have details.
+inline constexpr const char* kOkzKeepsTableOnly =
+    "Файл okz хранит только таблицу отчета; исходные данные точек сохраняет проект Зомир (*.zomir)";
+
 struct CalcRecord;
 class DeleteAllDialog;
 class ReportGridModel;
@@ -39,7 +43,8 @@ public:
 
     // "Да" of the point-name dialog: the calculation in `record` as a new point named `name`
     // (UTF-8), after the checks of its name with their messages; whether the point was added.
-    bool addPoint(const std::string& name, const CalcRecord& record);
+    // The row keeps `details`, how the point was calculated, where the caller has them.
+    bool addPoint(const std::string& name, const CalcRecord& record, PointDetailsPtr details = nullptr);
 
     // The question before "Удалить все" empties the report, made when first asked for.
     DeleteAllDialog& deleteAllDialog();
@@ -64,6 +69,8 @@ public:
     void deleteAll();
     void moveRowUp();
     void moveRowDown();
+    // "Записать в файл...": an okz file written for points with details says in the status
+    // bar, once per save, that it keeps only the table.
     void saveReport();
     void loadReport();
     // Loads the named file as loadReport() does after its open dialog: the damaged-file
@@ -114,6 +121,7 @@ private:
     std::unique_ptr<PlatformPictureDialog> pdfDialog_;
     std::unique_ptr<PlatformPrintDialog> printDialog_;
     std::string fileName_;
+    int tableChanges_ = 0;  // how often the table changed, to tell a load that read
     bool syncing_ = false;
 };
 

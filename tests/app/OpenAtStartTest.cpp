@@ -169,6 +169,8 @@ private slots:
         QTest::addRow("damaged, Cancel, another file chosen")
             << Fixture("damaged.okz") << QList<bool>{false} << QStringList{QString::fromStdString(Fixture("three.okz"))}
             << Entries{{K::Question, kDamaged}} << 1 << FilledRows3() << 14;
+        QTest::addRow("project") << Fixture("two points.zomir") << QList<bool>{} << QStringList{} << Entries{} << 0
+                                 << QStringList{kK1, kTp5} << 14;
         QTest::addRow("missing file") << Fixture("нет.okz") << QList<bool>{} << QStringList{}
                                       << Entries{{K::Error, "File not found"}} << 0 << QStringList{} << 14;
         QTest::addRow("a folder") << Fixture("") << QList<bool>{} << QStringList{} << Entries{{K::Error, FolderReadText()}}

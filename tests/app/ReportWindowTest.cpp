@@ -2,6 +2,8 @@
 // The report's three windows driven for real (offscreen): a calculation added under "К-1",
 // the grid's events reaching the selection, save, delete-all and load through the buttons.
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -22,6 +24,9 @@
 #include <deque>
 
 #include "calc/ShortCircuit.h"
+#include "DeviceDialog.h"
+#include "MainWindow.h"
+#include "report/ProjectFile.h"
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
 #include "DeleteAllDialog.h"
@@ -356,6 +361,136 @@ private slots:
         QCOMPARE(messages_.entries[0].kind, RecordingMessages::Kind::Error);
         QCOMPARE(messages_.entries[0].text, std::string("File not found"));
         QCOMPARE(GridRow(0), before0);
+    }
+
+    // Each point keeps the circuit of the last "Расчет" (not the fields edited since), the
+    // device of the last accepted "Да" until "Сброс", and the record they give.
+    void pointsKeepTheirInputs()
+    {
+        DeleteAllReportRows(reportWindow()->model());
+        auto* arc = mainWindow()->findChild<QLineEdit*>(QStringLiteral("RArcEdit"));
+        auto* length = mainWindow()->findChild<QLineEdit*>(QStringLiteral("LengthLine1Edit"));
+        auto* ff = mainWindow()->findChild<QComboBox*>(QStringLiteral("FfLine1ComboBox"));
+        auto* fn = mainWindow()->findChild<QComboBox*>(QStringLiteral("FnLine1ComboBox"));
+        QVERIFY(arc && length && ff && fn);
+        ff->setEditText(QStringLiteral("95"));
+        fn->setEditText(QStringLiteral("50"));
+        length->setText(QStringLiteral("120"));
+        mainWindow()->calculate();
+        const CircuitInput calculated = mainWindow()->readCircuitInput();
+        arc->setText(QStringLiteral("20"));  // edited after the calculation, not calculated
+        const auto add = [](const char* name) {
+            pointNameDialog()->NumberEdit->setText(QString::fromUtf8(name));
+            pointNameDialog()->addPoint();
+        };
+        add("П-1");
+        deviceDialog()->confirmDevice();  // the defaults: a 16 A breaker
+        const DeviceInput breaker = deviceDialog()->gatherInput();
+        add("П-2");
+        deviceDialog()->resetDevice();
+        add("П-3");
+        QVERIFY(messages_.entries.empty());
+
+        const ReportTable& t = reportWindow()->table();
+        QCOMPARE(t.FilledRowCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            const PointDetailsPtr& d = t.Row(r).Details;
+            QVERIFY(d);
+            QVERIFY(d->Circuit == calculated);
+            QCOMPARE(d->HasDevice, r == 1);
+            CalcRecord again;
+            RecordingMessages silent;
+            QVERIFY(RecalculatePoint(d->Circuit, d->HasDevice, d->Device, CurrentNumberFormat(), silent, again));
+            QVERIFY(again == d->Record);
+        }
+        QVERIFY(t.Row(1).Details->Device == breaker);
+        QCOMPARE(t.Row(1).Details->Record.TokSRText, std::string("Iср=176 А"));
+        QCOMPARE(GridText(10, 1), QStringLiteral("176"));
+        // The last point was added with the program's record as it is after "Сброс".
+        QCOMPARE(GridText(10, 2), QStringLiteral("---"));
+        QVERIFY(!(t.Row(2).Details->Record == mainWindow()->record()));
+        arc->setText(QStringLiteral("40"));
+    }
+
+    // "Записать в файл..." as a project and "Загрузить файл..." of it: the same grid, the same
+    // inputs; an okz file of the same points says in the status bar that it keeps the table only.
+    void savedAsProjectAndLoadedBack()
+    {
+        const ReportTable before = reportWindow()->table();
+        QVERIFY(before.Row(0).Details);
+        const QString okzNote = QString::fromUtf8(kOkzKeepsTableOnly);
+        const std::string project = QDir(dir_.path()).filePath(QStringLiteral("мой проект.zomir")).toStdString();
+        const std::string okz = QDir(dir_.path()).filePath(QStringLiteral("мой отчет.okz")).toStdString();
+
+        reportWindow()->StatusBar1->clearMessage();
+        save_.names = {project};
+        reportWindow()->saveReport();
+        QVERIFY(messages_.entries.empty());
+        QCOMPARE(reportWindow()->StatusBar1->currentMessage(), QString());
+        QFile saved(QString::fromStdString(project));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().toStdString() == ProjectFileBytes(before));
+
+        save_.names = {okz};
+        reportWindow()->saveReport();
+        QCOMPARE(reportWindow()->StatusBar1->currentMessage(), okzNote);
+
+        DeleteAllReportRows(reportWindow()->model());
+        open_.names = {project};
+        reportWindow()->loadReport();
+        QVERIFY(messages_.entries.empty());
+        QVERIFY(reportWindow()->table() == before);
+
+        // The okz file brings the cells back without the inputs, and saving it again as okz
+        // says nothing.
+        open_.names = {okz};
+        reportWindow()->loadReport();
+        QVERIFY(reportWindow()->table().Row(0).Cells == before.Row(0).Cells);
+        QVERIFY(!reportWindow()->table().Row(0).Details);
+        reportWindow()->StatusBar1->clearMessage();
+        save_.names = {okz, ""};
+        messages_.answers = {true};
+        reportWindow()->saveReport();
+        QCOMPARE(reportWindow()->StatusBar1->currentMessage(), QString());
+
+        // A damaged project leaves the report as it was.
+        messages_.Clear();
+        QFile damaged(QString::fromStdString(project));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("{\"format\": \"zomir-project\", \"version\": 1, \"rows\": [");
+        damaged.close();
+        const ReportTable loadedOkz = reportWindow()->table();
+        open_.names = {project};
+        reportWindow()->loadReport();
+        QCOMPARE(messages_.Messages(), std::vector<std::string>{"Файл проекта Зомир поврежден. Отчет не изменен."});
+        QVERIFY(reportWindow()->table() == loadedOkz);
+    }
+
+    // The platform's dialogs offer both types, okz first; choosing the project changes the
+    // suffix that a bare name gets.
+    void platformDialogsOfferTheProject()
+    {
+        for (const FileDialogRole role : {FileDialogRole::Save, FileDialogRole::Open}) {
+            std::unique_ptr<QFileDialog> dialog(MakeReportFileDialog(nullptr, role, "ReportFileDialog"));
+            QCOMPARE(dialog->nameFilters(),
+                     QStringList({QStringLiteral("Документ Зомир (*.okz)"), QStringLiteral("Проект Зомир (*.zomir)")}));
+            QCOMPARE(dialog->defaultSuffix(), QStringLiteral("okz"));
+            QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Okz);
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            // The user picks a type from the list: the list's own signals, as its pop-up sends them.
+            const auto pick = [types](int index) {
+                types->setCurrentIndex(index);
+                emit types->activated(index);
+                emit types->textActivated(types->itemText(index));
+            };
+            pick(1);
+            QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Project);
+            QCOMPARE(dialog->defaultSuffix(), QStringLiteral("zomir"));
+            pick(0);
+            QCOMPARE(ChosenReportFormat(dialog.get()), ReportFileFormat::Okz);
+            QCOMPARE(dialog->defaultSuffix(), QStringLiteral("okz"));
+        }
     }
 
 private:

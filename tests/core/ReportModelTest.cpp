@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ProjectFixtures.h"
 #include "calc/CalcRecord.h"
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
 #include "report/ReportModel.h"
+#include "report/ReportFile.h"
 #include "report/ReportPoint.h"
 
 namespace zomir {
@@ -364,6 +366,58 @@ TEST(Move, NothingAfterMouseUpOutside)
     MoveReportRowUp(model);
     MoveReportRowDown(model);
     EXPECT_EQ(Names(model.Table()), Padded(kFive));
+}
+
+// ---------------------------------------------------------------- details
+
+// Points A to D with details of their own (different lengths of the first segment), E without:
+// adding, deleting, moving and "Удалить все" take each point's details with its row.
+TEST(PointDetails, TravelWithTheirRow)
+{
+    ReportModel model;
+    RecordingMessages messages;
+    const char* const lengths[] = {"10", "20", "30", "40"};
+    std::vector<ReportRow> rows;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name(1, static_cast<char>('A' + i));
+        rows.push_back(PointRow(name, FeederCircuit(lengths[i]), i % 2 == 1, test::Breaker("16", "10 (\"C\")", "1.1")));
+        ASSERT_TRUE(AddReportPoint(model, name, rows.back().Details->Record, NumberFormat{}, messages,
+                                   rows.back().Details));
+    }
+    ASSERT_TRUE(AddReportPoint(model, "E", InitialCalculation(), NumberFormat{}, messages));
+    const ReportTable& t = model.Table();
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(t.Row(r), rows[static_cast<std::size_t>(r)]) << r;
+    EXPECT_EQ(t.Row(4).Details, nullptr);
+
+    model.SelectCell(0, 1);
+    MoveReportRowDown(model);  // A C B D E
+    EXPECT_EQ(t.Row(2), rows[1]);
+    EXPECT_EQ(t.Row(1), rows[2]);
+    model.SelectCell(0, 0);
+    DeleteReportRow(model, messages);  // C B D E
+    EXPECT_EQ(t.Row(0), rows[2]);
+    EXPECT_EQ(t.Row(1), rows[1]);
+    EXPECT_EQ(t.Row(2), rows[3]);
+    EXPECT_EQ(t.Row(3).Details, nullptr);
+    EXPECT_EQ(t.Row(4), ReportRow{});
+    EXPECT_TRUE(messages.entries.empty());
+
+    DeleteAllReportRows(model);
+    EXPECT_EQ(model.Table(), ReportTable{});
+}
+
+// A table read from an okz file replaces every row, details included: its points have none.
+TEST(PointDetails, OkzFileLeavesNone)
+{
+    ReportModel model;
+    const ReportRow point = PointRow("К-1", FeederCircuit(), false, {});
+    model.EditTable().SetRow(0, point);
+    model.EditTable().SetRow(3, point);
+    ApplyReportFile(model, ParseReportFile(ReportFileBytes(model.Table())));
+    EXPECT_EQ(model.Table().Row(0).Cells, point.Cells);
+    EXPECT_EQ(model.Table().Row(0).Details, nullptr);
+    EXPECT_EQ(model.Table().Row(3).Details, nullptr);
 }
 
 TEST(FilledRowCount, StopsAtFirstEmptyName)

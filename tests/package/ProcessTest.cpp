@@ -87,6 +87,9 @@ private slots:
         QTest::addColumn<QString>("err");  // "…" stands for the platform's text of the failure
         const QString report = QStringLiteral(ZOMIR_TEST_DATA "/report/");
         QTest::addRow("written") << report + "three.okz" << "записка.pdf" << 0 << QString(QLatin1String(""));
+        QTest::addRow("project") << report + "two points.zomir" << "проект.pdf" << 0 << QString(QLatin1String(""));
+        QTest::addRow("project that does not read") << report + "cut off.zomir" << "обрыв.pdf" << 1
+                                                    << "zomir: " + report + "cut off.zomir: …";
         QTest::addRow("missing report") << report + "нет.okz" << "нет.pdf" << 1
                                         << "zomir: " + report + "нет.okz: File not found\n";
         QTest::addRow("unwritable target") << report + "three.okz" << "нет/записка.pdf" << 1
@@ -117,7 +120,7 @@ private slots:
         QCOMPARE(process.readAllStandardOutput(), QByteArray());
         QVERIFY2(process.exitCode() == exitCode, qPrintable(stdErr));
         if (err.endsWith(QChar(0x2026))) {
-            const QString start = err.arg(pdf).chopped(1);
+            const QString start = (err.contains(QLatin1String("%1")) ? err.arg(pdf) : err).chopped(1);
             QVERIFY2(stdErr.startsWith(start) && stdErr.size() > start.size() + 1 && stdErr.endsWith('\n'),
                      qPrintable(stdErr));
         } else {

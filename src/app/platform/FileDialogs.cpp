@@ -15,14 +15,27 @@ int Index(FileDialogRole role)
 {
     return role == FileDialogRole::Save ? 0 : 1;
 }
+
+const QString kOkzFilter = QStringLiteral("Документ Зомир (*.okz)");
+const QString kProjectFilter = QStringLiteral("Проект Зомир (*.zomir)");
+
+// The dialog names a filter whole or, with its details hidden, by its name alone.
+bool IsProjectFilter(const QString& filter)
+{
+    return filter.startsWith(QStringLiteral("Проект Зомир"));
+}
 } // namespace
 
 QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(QString::fromLatin1(objectName));
-    dialog->setNameFilter(QStringLiteral("Документ Зомир (*.okz)"));
+    dialog->setNameFilters({kOkzFilter, kProjectFilter});
     dialog->setDefaultSuffix(QStringLiteral("okz"));
+    // A name typed without an extension gets that of the chosen type.
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        dialog->setDefaultSuffix(IsProjectFilter(filter) ? QStringLiteral("zomir") : QStringLiteral("okz"));
+    });
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     // The same widget dialog everywhere, so that the filter shows as its name alone.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -57,6 +70,16 @@ bool RunFileDialog(QFileDialog* dialog, std::string& fileName)
 bool PlatformFileDialog::Execute(std::string& fileName)
 {
     return RunFileDialog(dialog(), fileName);
+}
+
+ReportFileFormat ChosenReportFormat(const QFileDialog* dialog)
+{
+    return IsProjectFilter(dialog->selectedNameFilter()) ? ReportFileFormat::Project : ReportFileFormat::Okz;
+}
+
+ReportFileFormat PlatformFileDialog::ChosenFormat() const
+{
+    return dialog_ ? ChosenReportFormat(dialog_) : ReportFileFormat::Okz;
 }
 
 FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog)

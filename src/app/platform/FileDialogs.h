@@ -13,10 +13,13 @@ namespace zomir {
 
 enum class FileDialogRole { Save, Open };
 
-// A standard file dialog for okz files: one filter "Документ Зомир" (*.okz), default suffix
-// "okz". The save dialog does not ask before overwriting (the caller does); the open dialog
-// also returns names of files that do not exist (the caller reports them).
+// A standard file dialog for report files: the filters "Документ Зомир" (*.okz), the first and
+// chosen at start, and "Проект Зомир" (*.zomir); the default suffix follows the chosen filter.
+// The save dialog does not ask before overwriting (the caller does); the open dialog also
+// returns names of files that do not exist (the caller reports them).
 QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const char* objectName);
+// The file kind that a dialog's chosen filter stands for.
+ReportFileFormat ChosenReportFormat(const QFileDialog* dialog);
 
 // Runs a file dialog modally: true and the chosen name in the file system's encoding when the
 // user accepted a name.
@@ -30,6 +33,7 @@ public:
     PlatformFileDialog(QWidget* parent, FileDialogRole role, const char* objectName)
         : parent_(parent), role_(role), objectName_(objectName) {}
     bool Execute(std::string& fileName) override;
+    ReportFileFormat ChosenFormat() const override;
     QFileDialog* dialog();
 
 private:

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "calc/CalcRecord.h"
+#include "common/MessageSink.h"
+#include "common/NumberText.h"
 
 namespace zomir {
 
@@ -21,5 +23,22 @@ struct PointDetails {
 
 // Shared and immutable: rows are copied and moved freely, the details with them.
 using PointDetailsPtr = std::shared_ptr<const PointDetails>;
+
+// The record that a point's inputs give on a record of its own, the way the main window gets
+// it: Calculate, then the verdict, then, when the device was confirmed, the trip current (which
+// ends with the verdict again). False when the circuit or the device does not calculate; the
+// checks' messages go to `messages`. Floating-point faults propagate.
+bool RecalculatePoint(const CircuitInput& circuit, bool hasDevice, const DeviceInput& device,
+                      const NumberFormat& format, MessageSink& messages, CalcRecord& record);
+
+// The details of a point about to be added: the inputs and the record they recalculate to,
+// provided that this record shows what `current` (the program's record, which the row's cells
+// come from) shows: the same twelve cells and the same verdict. The program's record also
+// carries what earlier device confirmations left behind (a failed "Да" may already have
+// changed the device's kind, a fuse type refused leaves no trip current); a point whose row
+// its inputs cannot give again gets no details. Null then, and when the inputs do not
+// calculate at all; never a message.
+PointDetailsPtr DetailsForPoint(const CalcRecord& current, const CircuitInput& circuit, bool hasDevice,
+                                const DeviceInput& device, const NumberFormat& format);
 
 } // namespace zomir

@@ -8,6 +8,7 @@
 #include "common/CodePage.h"
 #include "common/FileBytes.h"
 #include "common/PlatformError.h"
+#include "report/ProjectFile.h"
 #include "system/System.h"
 
 namespace zomir {
@@ -58,7 +59,7 @@ void ParseLine(std::string_view line, ReportFileContent& content)
             entries[count++] = i + 1;
         ++total;
     }
-    if (total % kLineEntries != 0)
+    if (total % kLineEntries != 0 || (total == 0 && !line.empty()))
         content.Damaged = true;
     ReportRow& row = content.Rows.emplace_back();
     for (std::size_t k = 0; k < static_cast<std::size_t>(kReportCols) && k + 2 < count; ++k) {
@@ -136,26 +137,69 @@ ReportFileContent LoadReportFile(const std::string& fileName)
 
 bool FileExists(const std::string& fileName) { return sys::PathExists(fileName); }
 
-void WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages)
+ReportFileFormat FormatForSave(const std::string& fileName, ReportFileFormat chosen)
+{
+    if (HasProjectExtension(fileName))
+        return ReportFileFormat::Project;
+    if (fileName.size() >= 4) {
+        std::string tail = fileName.substr(fileName.size() - 4);
+        for (char& c : tail)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (tail == ".okz")
+            return ReportFileFormat::Okz;
+    }
+    return chosen;
+}
+
+bool TableHasDetails(const ReportTable& table)
+{
+    for (int r = 0; r < table.RowCount(); ++r)
+        if (table.Row(r).Details && !table.Cell(0, r).empty())
+            return true;
+    return false;
+}
+
+ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages)
 {
     std::string fileName;
     for (;;) {
         if (!saveDialog.Execute(fileName))
-            return;
+            return {};
         if (FileExists(fileName) && !messages.WarningQuestion("Такой файл уже существует. Переписать файл?"))
             continue;
-        SaveReportFile(table, fileName);
-        return;
+        ReportWriteResult result;
+        result.Format = FormatForSave(fileName, saveDialog.ChosenFormat());
+        if (result.Format == ReportFileFormat::Project) {
+            SaveProjectFile(table, fileName);
+        } else {
+            SaveReportFile(table, fileName);
+            result.DetailsLeftOut = TableHasDetails(table);
+        }
+        result.Saved = true;
+        return result;
     }
 }
 
-void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages)
+void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages, const NumberFormat& format)
 {
     std::string fileName;
     for (;;) {
         if (!openDialog.Execute(fileName))
             return;
-        ReportFileContent content = LoadReportFile(fileName);
+        std::string bytes;
+        if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
+            ThrowInOutError(error);
+        if (IsProjectFile(fileName, bytes)) {
+            ProjectContent project = ParseProjectFile(bytes, format);
+            if (project.Status != ProjectStatus::Read) {
+                messages.Message(ProjectStatusMessage(project));
+                return;
+            }
+            ApplyReportFile(model, ReportFileContent{std::move(project.Rows), false});
+            return;
+        }
+        ReportFileContent content = ParseReportFile(bytes);
         if (content.Damaged && !messages.WarningQuestion("Формат файла поврежден. Продолжить загрузку данных?"))
             continue;
         ApplyReportFile(model, std::move(content));

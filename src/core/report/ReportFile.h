@@ -8,6 +8,7 @@
 
 #include "common/FileBytes.h"
 #include "common/MessageSink.h"
+#include "common/NumberText.h"
 #include "report/ReportModel.h"
 #include "report/ReportTable.h"
 
@@ -19,7 +20,8 @@ namespace zomir {
 std::string ReportFileBytes(const ReportTable& table);
 
 // A report file as read: the rows of its lines (UTF-8 cells) and whether any line is damaged
-// (its count of separator entries is not a multiple of 14).
+// (its count of separator entries is not a multiple of 14, or it is not empty and has no "|"
+// at all: no report's line looks like that, a plain text's lines do).
 struct ReportFileContent {
     std::vector<ReportRow> Rows;
     bool Damaged = false;
@@ -40,20 +42,45 @@ void SaveReportFile(const ReportTable& table, const std::string& fileName,
                     const TemporaryFileOpener& openTemporary = {});
 ReportFileContent LoadReportFile(const std::string& fileName);
 
+// The two kinds of report file: the okz file (the table alone) and the Zomir project
+// (the table and how its points were calculated, report/ProjectFile.h).
+enum class ReportFileFormat { Okz, Project };
+
 // A file dialog as the save and load operations use it: true and the chosen name (in the
 // file system's encoding) when the user confirmed, false when the dialog was cancelled.
 class FileDialog {
 public:
     virtual ~FileDialog() = default;
     virtual bool Execute(std::string& fileName) = 0;
+    // The kind of file that the dialog's chosen type stands for, after Execute.
+    virtual ReportFileFormat ChosenFormat() const { return ReportFileFormat::Okz; }
 };
 
 bool FileExists(const std::string& fileName);
 
-// "Записать в файл...": asks for a name (again after a refused overwrite question) and saves.
-void WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages);
+// The format a save writes: that of the name's extension (".okz" or ".zomir", in any case),
+// else that of the type chosen in the dialog.
+ReportFileFormat FormatForSave(const std::string& fileName, ReportFileFormat chosen);
+
+// Whether a row written to a file has details that an okz file cannot keep.
+bool TableHasDetails(const ReportTable& table);
+
+// What "Записать в файл..." did.
+struct ReportWriteResult {
+    bool Saved = false;
+    ReportFileFormat Format = ReportFileFormat::Okz;
+    // An okz file was written for a table whose points have details: it keeps only the cells.
+    bool DetailsLeftOut = false;
+};
+
+// "Записать в файл...": asks for a name (again after a refused overwrite question) and saves
+// in the format of the name or of the chosen type.
+ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages);
 // "Загрузить файл...": asks for a name (again after a refused damaged-file question) and
 // replaces the table with the file's rows. The table changes only when the file was read.
-void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages);
+// A project (IsProjectFile) that does not read shows its message and leaves the table as it
+// was; its points are recalculated with `format`'s separators.
+void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages,
+                        const NumberFormat& format = {});
 
 } // namespace zomir

@@ -50,9 +50,11 @@ std::string RefusedCharMessage(const std::string& ch)
 
 } // namespace
 
-ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const NumberFormat& format)
+ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const NumberFormat& format,
+                        PointDetailsPtr details)
 {
     ReportRow row;
+    row.Details = std::move(details);
     auto& c = row.Cells;
     c[0] = name;
     // The loop takes one third of the transformer's three-phase totals.
@@ -71,7 +73,7 @@ ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const
 }
 
 bool AddReportPoint(ReportModel& model, const std::string& name, const CalcRecord& record,
-                    const NumberFormat& format, MessageSink& messages)
+                    const NumberFormat& format, MessageSink& messages, PointDetailsPtr details)
 {
     const ReportTable& table = model.Table();
     if (!name.empty()) {
@@ -105,7 +107,7 @@ bool AddReportPoint(ReportModel& model, const std::string& name, const CalcRecor
     }
     // The row may only be made once every check has passed: making it can end in a
     // floating-point fault, and then the table must stay as it was.
-    ReportRow row = MakeReportRow(name, record, format);
+    ReportRow row = MakeReportRow(name, record, format, std::move(details));
     if (target > table.RowCount() - 1) {
         model.SetRowCount(table.RowCount() + 1);
         target = TargetRow(model.Table());

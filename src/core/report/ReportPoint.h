@@ -15,15 +15,17 @@ namespace zomir {
 inline constexpr int kMaxPointNameChars = 8;
 
 // The twelve cells of a point: its name, the loop's values of the last calculation and the
-// protective device's trip current and time.
-ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const NumberFormat& format);
+// protective device's trip current and time; `details`, how the point was calculated where
+// the caller knows it, goes on the row beside them.
+ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const NumberFormat& format,
+                        PointDetailsPtr details = nullptr);
 
 // "Да" of the point-name dialog. Checks the name (UTF-8) in order: duplicate, empty or
 // beginning with a blank, more than 8 characters, the column separator "|", characters that
 // the report file's code page cannot store. On the first failure shows its message and returns
 // false with the table unchanged; otherwise appends the row below the last named row, growing
-// the table by one row when that row is the last, and returns true.
+// the table by one row when that row is the last, and returns true. The row keeps `details`.
 bool AddReportPoint(ReportModel& model, const std::string& name, const CalcRecord& record,
-                    const NumberFormat& format, MessageSink& messages);
+                    const NumberFormat& format, MessageSink& messages, PointDetailsPtr details = nullptr);
 
 } // namespace zomir

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// The Zomir project file (*.zomir): the report as UTF-8 JSON. Beside each row's twelve cells as
+// the grid shows them it keeps, for a point that has them, the texts the point was calculated
+// from (the circuit's fields, the device dialog's fields and whether the device was confirmed).
+// The computed values are not stored: loading recalculates them from those texts.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/FileBytes.h"
+#include "common/NumberText.h"
+#include "report/ReportTable.h"
+
+namespace zomir {
+
+// The format version this program writes; it reads every version up to it.
+inline constexpr int kProjectFormatVersion = 1;
+
+// The bytes of a project for a table: the rows from row 0 to the last row with a name (as the
+// okz file has them), pretty-printed JSON ending with a line end.
+std::string ProjectFileBytes(const ReportTable& table);
+
+enum class ProjectStatus {
+    Read,     // the rows are in Rows
+    Empty,    // no bytes, or blanks only
+    Foreign,  // not a Zomir project: not JSON at all, or JSON of something else
+    Damaged,  // a Zomir project, or JSON that may have been one, that cannot be read whole
+    Newer,    // a project of a format version newer than this program's
+};
+
+struct ProjectContent {
+    ProjectStatus Status = ProjectStatus::Damaged;
+    int Version = 0;  // the file's format version, where it gives one
+    std::vector<ReportRow> Rows;
+};
+
+// Reads a project. A point with inputs gets its record recalculated from them with `format`'s
+// separators and no messages; inputs that no longer calculate make the file damaged. So does
+// a cell that no report holds: one with a "|", a line end or a character outside
+// Windows-1251, which the okz file could not write. Any bytes are accepted.
+ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& format);
+
+// The message that a load which did not read shows; empty for ProjectStatus::Read.
+std::string ProjectStatusMessage(const ProjectContent& content);
+
+// A file name ending in ".zomir", in any case.
+bool HasProjectExtension(const std::string& fileName);
+// Whether a load takes the file for a project: by its name, or by its first character other
+// than a blank or the UTF-8 byte order mark, "{", which no okz file begins with.
+bool IsProjectFile(const std::string& fileName, std::string_view bytes);
+
+// The file operations. Failures raise InOutError with the platform's text. Saving replaces
+// the file safely, as the okz file's save does (SaveFileBytes).
+void SaveProjectFile(const ReportTable& table, const std::string& fileName,
+                     const TemporaryFileOpener& openTemporary = {});
+ProjectContent LoadProjectFile(const std::string& fileName, const NumberFormat& format);
+
+} // namespace zomir
