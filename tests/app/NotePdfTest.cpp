@@ -90,6 +90,7 @@ private slots:
         SetCurrentNumberFormat(NumberFormat{".", ","});
         SetPictureFileDialog(PictureKind::Pdf, &pdf_);
         SetReportFileDialog(FileDialogRole::Save, &save_);
+        SetReportFileDialog(FileDialogRole::Open, &open_);
         SetNotePrintDialog(&print_);
         QVERIFY(dir_.isValid());
         reportWindow()->model().EditTable() = NoteTable(CurrentNumberFormat());
@@ -99,6 +100,7 @@ private slots:
     {
         SetPictureFileDialog(PictureKind::Pdf, nullptr);
         SetReportFileDialog(FileDialogRole::Save, nullptr);
+        SetReportFileDialog(FileDialogRole::Open, nullptr);
         SetNotePrintDialog(nullptr);
         SetMessages(nullptr);
         DestroyWindows();
@@ -179,6 +181,25 @@ private slots:
         QVERIFY(messages_.entries.empty());
     }
 
+    // The name the note offers and shows follows the file last read; a cancelled or failed
+    // load keeps it.
+    void fileNameFollowsLoads()
+    {
+        const QString other = QDir(dir_.path()).filePath(QStringLiteral("другой.okz"));
+        QVERIFY(QFile::copy(QDir(dir_.path()).filePath(QStringLiteral("отчет.okz")), other));
+        open_.names = {other.toStdString()};
+        QTest::mouseClick(reportWindow()->LoadFileButton, Qt::LeftButton);
+        QCOMPARE(reportWindow()->fileName(), other.toStdString());
+        QCOMPARE(MakeNoteInfo(reportWindow()->fileName()).FileName, std::string("другой.okz"));
+
+        open_.names = {""};
+        QTest::mouseClick(reportWindow()->LoadFileButton, Qt::LeftButton);
+        open_.names = {QDir(dir_.path()).filePath(QStringLiteral("нет.okz")).toStdString()};
+        QTest::mouseClick(reportWindow()->LoadFileButton, Qt::LeftButton);
+        QCOMPARE(messages_.entries.size(), std::size_t{1});
+        QCOMPARE(reportWindow()->fileName(), other.toStdString());
+    }
+
     void existingPdfAsksFirst()
     {
         const QString name = QDir(dir_.path()).filePath(QStringLiteral("есть.pdf"));
@@ -234,6 +255,7 @@ private:
     RecordingMessages messages_;
     ScriptedDialog pdf_;
     ScriptedDialog save_;
+    ScriptedDialog open_;
     PrintingToFile print_;
     QTemporaryDir dir_;
 };
