@@ -214,10 +214,14 @@ public:
         return bands;
     }
 
-    // A caption and its values in columns after it.
+    // A caption and its values in columns after it, from `valueX` on or, where the caption is
+    // wider, just after it while that leaves the values a quarter of the line.
     Band Values(const std::string& caption, const std::vector<std::string>& values, double valueX,
                 Rgb colour = kBlack, bool bold = false) const
     {
+        const double captionEnd = kIndent + measure_.Width(caption, false, kNoteFontSize) + 12;
+        if (captionEnd > valueX && captionEnd <= 0.75 * width_)
+            valueX = captionEnd;
         std::vector<Cell> cells{Cell{kIndent, valueX - kIndent - 6, caption}};
         const double room = (width_ - valueX) / static_cast<double>(std::max<std::size_t>(1, values.size()));
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -563,7 +567,7 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
 
     block.Space(kSectionGap);
     block.Add(set.Values("Переходное сопротивление контактов+сопротивление электрической дуги:", {texts.Rother},
-                         valueX + 80));
+                         valueX));
 
     block.Space(kSectionGap);
     block.Add(set.Paragraph("Сопротивление петли \"фаза-ноль\":", 0, true));
