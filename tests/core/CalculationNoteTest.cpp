@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The calculation note's layout for reports of 1, 14 and 200 points, with and without the
-// points' inputs, with a long name and points that fail, in both kinds of separators: every
-// primitive stays inside its page's margins, a point's block never breaks across pages and
-// holds every input and value of its point as the windows write them, the report table shows
-// every cell of the grid under its headings, and every page says "Лист N из M" at its right.
+// points' inputs, with a long name, a cell wider than the page and points that fail, in both
+// kinds of separators: every primitive stays inside its page's margins and a table's text
+// inside its cell, a point's block never breaks across pages and holds every input and value
+// of its point as the windows write them, the report table shows every cell of the grid under
+// its headings, and every page says "Лист N из M" at its right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ struct NoteCase {
     int withoutInputsEvery;  // with inputs, every n-th point has none (0: none lacks them)
     bool longName;         // the second point's name is long enough to wrap
     NumberFormat format;
+    bool wideCell = false;  // a cell read from a file is wider than the landscape page
 };
 
 std::ostream& operator<<(std::ostream& out, const NoteCase& c) { return out << c.name; }
@@ -110,6 +112,8 @@ ReportTable MakeReport(const NoteCase& c)
             row.Details = details;
         table.SetRow(i, row);
     }
+    if (c.wideCell && c.points > 0)
+        table.SetCell(11, 0, std::string(200, 'W'));
     return table;
 }
 
@@ -281,10 +285,23 @@ TEST_P(Note, EveryPrimitiveInsideItsPagesMargins)
             return box.X >= inside.X && box.Y >= inside.Y && box.Right() <= inside.Right() &&
                    box.Bottom() <= inside.Bottom();
         };
+        std::vector<PictureRect> frames;
+        for (const Primitive& item : page.Items)
+            if (const auto* rect = std::get_if<RectPrimitive>(&item); rect && rect->Outlined)
+                frames.push_back(rect->Rect);
         for (const Primitive& item : page.Items) {
             if (const auto* text = std::get_if<TextPrimitive>(&item)) {
-                EXPECT_TRUE(within(Box(*text))) << "page " << p + 1 << ": " << text->Text;
+                const PictureRect box = Box(*text);
+                EXPECT_TRUE(within(box)) << "page " << p + 1 << ": " << text->Text;
                 EXPECT_EQ(text->Angle, 0);
+                // A table's text stays inside its cell.
+                for (const PictureRect& frame : frames)
+                    if (text->At.X > frame.X && text->At.X < frame.Right() && text->At.Y > frame.Y &&
+                        text->At.Y < frame.Bottom()) {
+                        EXPECT_TRUE(box.X >= frame.X - kEps && box.Right() <= frame.Right() + kEps &&
+                                    box.Y >= frame.Y - kEps && box.Bottom() <= frame.Bottom() + kEps)
+                            << "page " << p + 1 << ": " << text->Text;
+                    }
             } else if (const auto* rect = std::get_if<RectPrimitive>(&item)) {
                 EXPECT_TRUE(within(rect->Rect)) << "page " << p + 1;
             } else if (const auto* line = std::get_if<LinePrimitive>(&item)) {
@@ -449,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NoteCase{"OnePoint", 1, true, 0, false, kDots},
                     NoteCase{"OnePointCommas", 1, true, 0, false, kCommas},
                     NoteCase{"FourteenSomeWithoutInputs", 14, true, 3, true, kCommas},
-                    NoteCase{"FourteenFromFile", 14, false, 0, false, kDots},
+                    NoteCase{"FourteenFromFile", 14, false, 0, false, kDots, true},
                     NoteCase{"TwoHundred", 200, true, 0, true, kDots},
                     NoteCase{"TwoHundredCommas", 200, true, 7, false, kCommas},
                     NoteCase{"EmptyReport", 0, true, 0, false, kDots}),
