@@ -238,6 +238,8 @@ std::vector<std::pair<std::string, bool>> Expected(const PointDetails& details, 
             texts.push_back({text, false});
         texts.push_back({"Iср=" + FormatGeneral(r.TokSR, format) + " А", false});
         texts.push_back({details.Device.AVSelected ? details.Device.TokNRText : details.Device.TokPPText, true});
+        if (!details.Device.AVSelected)
+            texts.push_back({details.Device.TimePPText, false});
         for (const int i : SegmentsInUse(r)) {
             const ProtectionReach reach = FindProtectionReach(r, i);
             if (reach.Outcome == ReachOutcome::Reach)

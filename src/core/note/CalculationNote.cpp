@@ -598,6 +598,8 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
                 block.Add(set.Values("Коэффициент независимого расцепителя:", {device.TokNRText}, valueX));
         }
         block.Add(set.Values("Коэффициент запаса:", {record.KZText}, valueX));
+        if (!device.AVSelected)
+            block.Add(set.Values("Нормативное время срабатывания:", {device.TimePPText}, valueX));
         block.Add(set.Values("Ток срабатывания:", {TripCurrentText(record.TokSR, format)}, valueX));
         block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
     } else {
