@@ -229,9 +229,9 @@ std::vector<std::pair<std::string, bool>> Expected(const PointDetails& details, 
         {r.StatusDDText, false},
     };
     for (const int i : SegmentsInUse(r))
-        for (const std::string& cell : {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i],
-                                        in.LengthLineText[i], in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i],
-                                        grouped(r.RLine[i]), grouped(r.XLine[i])})
+        for (const std::string& cell :
+             {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
+              in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], grouped(r.RLine[i]), grouped(r.XLine[i])})
             texts.push_back({cell, false});
     if (details.HasDevice) {
         for (const std::string& text : {r.TypeDDText, r.ToknomText, r.KZText, r.TimeSRText})
@@ -455,7 +455,8 @@ TEST_P(Note, NumbersWithTheUsersSeparators)
     for (const TextPrimitive* value : values) {
         const std::string& text = value->Text;
         grouped = grouped || text.find("1" + format.ThousandSeparator) != std::string::npos;
-        const bool typed = text.rfind("Кз=", 0) == 0 || text.rfind("Kз=", 0) == 0 || text.find("Тср") != std::string::npos;
+        const bool typed =
+            text.rfind("Кз=", 0) == 0 || text.rfind("Kз=", 0) == 0 || text.find("Тср") != std::string::npos;
         for (std::size_t at = other.empty() ? std::string::npos : text.find(other); at != std::string::npos;
              at = text.find(other, at + 1))
             EXPECT_FALSE(at > 0 && digit(text, at - 1) && digit(text, at + 1) && !typed) << text;

@@ -367,10 +367,11 @@ class Pager {
 public:
     Pager(std::vector<Picture>& pages, const Measure& fonts) : pages_(pages), fonts_(fonts) {}
 
-    void Start(bool landscape, std::vector<Band> repeated = {})
+    // The first page of a part of the note, portrait or landscape like the pages after it.
+    void Start(bool landscape)
     {
         landscape_ = landscape;
-        repeated_ = std::move(repeated);
+        repeated_.clear();
         NewPage();
     }
 
@@ -411,8 +412,9 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             Picture& page = pages_[i];
             const std::string text = "Лист " + std::to_string(i + 1) + " из " + std::to_string(count);
-            page.Items.push_back(TextPrimitive{{page.Width - kMarginRight, page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)},
-                                               text, kBlack, TextAnchor::End});
+            const PicturePoint at{page.Width - kMarginRight,
+                                  page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)};
+            page.Items.emplace_back(TextPrimitive{at, text, kBlack, TextAnchor::End});
         }
     }
 
@@ -580,7 +582,8 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
                                 FormatGrouped(record.Rother, 0, format) + " = " + rsum + " мОм",
                             kIndent));
     block.Add(set.Paragraph("Xф-н = Xт/3 + Xл = " + xt + " + " + texts.XLineSum + " = " + xsum + " мОм", kIndent));
-    block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм", kIndent));
+    block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм",
+                            kIndent));
     block.Add(set.Paragraph("Iокз = U / |Zф-н| = 231 В / " + zsum + " мОм = " + IokzText(record.Iokz, format) + " А",
                             kIndent));
     block.Add(set.Paragraph(texts.Result, kIndent, true));
