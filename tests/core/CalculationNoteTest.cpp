@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <optional>
+#include <cctype>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
