@@ -24,12 +24,13 @@
 #include "export/SpreadsheetExport.h"
 #include "Glyphs.h"
 #include "Look.h"
+#include "note/WindowTexts.h"
 #include "NoteOutput.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
-#include "platform/FileNames.h"
 #include "report/FileChoice.h"
 #include "report/ReportFile.h"
 #include "report/ReportPoint.h"
@@ -53,28 +54,15 @@ constexpr int kNarrowestColumn = 16;
 constexpr int kPrintTopic = 38;
 constexpr int kPdfTopic = 39;
 
-struct ColumnHeading {
-    const char* name;
+// Where each column's name and unit labels stand; their texts are the report's headings.
+struct HeadingPlace {
     int nameX;
-    const char* unit;  // empty: none
     int unitX;
-    const char* hint;
 };
 
-// Names use Latin R, X, Z, I, T with Cyrillic subscripts; the units are Cyrillic.
-const ColumnHeading kHeadings[kReportCols] = {
-    {"№ точки", 8, "", 0, "Номер точки однофазного короткого замыкания"},
-    {"Rт/3", 68, "мОм", 64, "Активное сопротивление обмотки трансформатора однофазному короткому замыканию"},
-    {"Xт/3", 119, "мОм", 115, "Реактивное сопротивление обмотки трансформатора однофазному короткому замыканию"},
-    {"Rл", 171, "мОм", 166, "Активное сопротивление линии"},
-    {"Xл", 223, "мОм", 217, "Реактивное сопротивление линии"},
-    {"Rпр", 266, "мОм", 267, "Активное переходное сопротивление контактов + сопротивление электрической дуги"},
-    {"Rф-н", 318, "мОм", 318, "Активное сопротивление петли \"фаза-ноль\""},
-    {"Xф-н", 369, "мОм", 369, "Реактивное сопротивление петли \"фаза-ноль\""},
-    {"| Zф-н |", 413, "мОм", 420, "Модуль полного сопротивления петли \"фаза-ноль\""},
-    {"Iокз", 473, "А", 480, "Расчетный ток однофазного короткого замыкания"},
-    {"Iср", 524, "А", 532, "Ток срабатывания аппарата защиты"},
-    {"Tср", 576, "с", 584, "Время срабатывания аппарата защиты"},
+const HeadingPlace kHeadingPlaces[kReportCols] = {
+    {8, 0}, {68, 64}, {119, 115}, {171, 166}, {223, 217}, {266, 267},
+    {318, 318}, {369, 369}, {413, 420}, {473, 480}, {524, 532}, {576, 584},
 };
 
 // A file named beforehand stands in for the first answer of the open dialog; the dialog
@@ -229,15 +217,16 @@ void ReportWindow::createLabels()
     headingStrip_->setObjectName(QStringLiteral("HeadingStrip"));
     headingStrip_->setGeometry(0, 0, kGridPlace.width(), kGridPlace.top());
     for (int c = 0; c < kReportCols; ++c) {
-        const ColumnHeading& heading = kHeadings[c];
+        const ReportHeading& heading = kReportHeadings[c];
+        const HeadingPlace& place = kHeadingPlaces[c];
         const int columnLeft = kGridPlace.left() + kGridFrameWidth + c * kCellWidth;
         Heading& placed = headings_[c];
-        placed.name = MakeLabel(headingStrip_, heading.name, heading.nameX, 8);
-        placed.nameOffset = heading.nameX - columnLeft;
-        SetHint(placed.name, QString::fromUtf8(heading.hint));
-        if (heading.unit[0] != '\0') {
-            placed.unit = MakeLabel(headingStrip_, heading.unit, heading.unitX, 24);
-            placed.unitOffset = heading.unitX - columnLeft;
+        placed.name = MakeLabel(headingStrip_, heading.Name, place.nameX, 8);
+        placed.nameOffset = place.nameX - columnLeft;
+        SetHint(placed.name, QString::fromUtf8(heading.Hint));
+        if (heading.Unit[0] != '\0') {
+            placed.unit = MakeLabel(headingStrip_, heading.Unit, place.unitX, 24);
+            placed.unitOffset = place.unitX - columnLeft;
         }
     }
 }

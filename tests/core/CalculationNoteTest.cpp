@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The calculation note's layout for reports of 1, 14 and 200 points, with and without the
-// points' inputs, with a long name and points that fail, in both kinds of separators: every
-// primitive stays inside its page's margins, a point's block never breaks across pages and
-// holds every input and value of its point as the windows write them, the report table shows
-// every cell of the grid under its headings, and every page says "Лист N из M" at its right.
+// points' inputs, with a long name, a cell wider than the page and points that fail, in both
+// kinds of separators: every primitive stays inside its page's margins and a table's text
+// inside its cell, a point's block never breaks across pages and holds every input and value
+// of its point as the windows write them, the report table shows every cell of the grid under
+// its headings, and every page says "Лист N из M" at its right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <optional>
+#include <cctype>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,7 @@ struct NoteCase {
     int withoutInputsEvery;  // with inputs, every n-th point has none (0: none lacks them)
     bool longName;         // the second point's name is long enough to wrap
     NumberFormat format;
+    bool wideCell = false;  // a cell read from a file is wider than the landscape page
 };
 
 std::ostream& operator<<(std::ostream& out, const NoteCase& c) { return out << c.name; }
@@ -110,6 +113,8 @@ ReportTable MakeReport(const NoteCase& c)
             row.Details = details;
         table.SetRow(i, row);
     }
+    if (c.wideCell && c.points > 0)
+        table.SetCell(11, 0, std::string(200, 'W'));
     return table;
 }
 
@@ -225,15 +230,17 @@ std::vector<std::pair<std::string, bool>> Expected(const PointDetails& details, 
         {r.StatusDDText, false},
     };
     for (const int i : SegmentsInUse(r))
-        for (const std::string& cell : {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i],
-                                        in.LengthLineText[i], in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i],
-                                        grouped(r.RLine[i]), grouped(r.XLine[i])})
+        for (const std::string& cell :
+             {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
+              in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], grouped(r.RLine[i]), grouped(r.XLine[i])})
             texts.push_back({cell, false});
     if (details.HasDevice) {
         for (const std::string& text : {r.TypeDDText, r.ToknomText, r.KZText, r.TimeSRText})
             texts.push_back({text, false});
         texts.push_back({"Iср=" + FormatGeneral(r.TokSR, format) + " А", false});
         texts.push_back({details.Device.AVSelected ? details.Device.TokNRText : details.Device.TokPPText, true});
+        if (!details.Device.AVSelected)
+            texts.push_back({details.Device.TimePPText, false});
         for (const int i : SegmentsInUse(r)) {
             const ProtectionReach reach = FindProtectionReach(r, i);
             if (reach.Outcome == ReachOutcome::Reach)
@@ -281,10 +288,23 @@ TEST_P(Note, EveryPrimitiveInsideItsPagesMargins)
             return box.X >= inside.X && box.Y >= inside.Y && box.Right() <= inside.Right() &&
                    box.Bottom() <= inside.Bottom();
         };
+        std::vector<PictureRect> frames;
+        for (const Primitive& item : page.Items)
+            if (const auto* rect = std::get_if<RectPrimitive>(&item); rect && rect->Outlined)
+                frames.push_back(rect->Rect);
         for (const Primitive& item : page.Items) {
             if (const auto* text = std::get_if<TextPrimitive>(&item)) {
-                EXPECT_TRUE(within(Box(*text))) << "page " << p + 1 << ": " << text->Text;
+                const PictureRect box = Box(*text);
+                EXPECT_TRUE(within(box)) << "page " << p + 1 << ": " << text->Text;
                 EXPECT_EQ(text->Angle, 0);
+                // A table's text stays inside its cell.
+                for (const PictureRect& frame : frames)
+                    if (text->At.X > frame.X && text->At.X < frame.Right() && text->At.Y > frame.Y &&
+                        text->At.Y < frame.Bottom()) {
+                        EXPECT_TRUE(box.X >= frame.X - kEps && box.Right() <= frame.Right() + kEps &&
+                                    box.Y >= frame.Y - kEps && box.Bottom() <= frame.Bottom() + kEps)
+                            << "page " << p + 1 << ": " << text->Text;
+                    }
             } else if (const auto* rect = std::get_if<RectPrimitive>(&item)) {
                 EXPECT_TRUE(within(rect->Rect)) << "page " << p + 1;
             } else if (const auto* line = std::get_if<LinePrimitive>(&item)) {
@@ -436,7 +456,8 @@ TEST_P(Note, NumbersWithTheUsersSeparators)
     for (const TextPrimitive* value : values) {
         const std::string& text = value->Text;
         grouped = grouped || text.find("1" + format.ThousandSeparator) != std::string::npos;
-        const bool typed = text.rfind("Кз=", 0) == 0 || text.rfind("Kз=", 0) == 0 || text.find("Тср") != std::string::npos;
+        const bool typed =
+            text.rfind("Кз=", 0) == 0 || text.rfind("Kз=", 0) == 0 || text.find("Тср") != std::string::npos;
         for (std::size_t at = other.empty() ? std::string::npos : text.find(other); at != std::string::npos;
              at = text.find(other, at + 1))
             EXPECT_FALSE(at > 0 && digit(text, at - 1) && digit(text, at + 1) && !typed) << text;
@@ -449,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NoteCase{"OnePoint", 1, true, 0, false, kDots},
                     NoteCase{"OnePointCommas", 1, true, 0, false, kCommas},
                     NoteCase{"FourteenSomeWithoutInputs", 14, true, 3, true, kCommas},
-                    NoteCase{"FourteenFromFile", 14, false, 0, false, kDots},
+                    NoteCase{"FourteenFromFile", 14, false, 0, false, kDots, true},
                     NoteCase{"TwoHundred", 200, true, 0, true, kDots},
                     NoteCase{"TwoHundredCommas", 200, true, 7, false, kCommas},
                     NoteCase{"EmptyReport", 0, true, 0, false, kDots}),

@@ -214,10 +214,14 @@ public:
         return bands;
     }
 
-    // A caption and its values in columns after it.
+    // A caption and its values in columns after it, from `valueX` on or, where the caption is
+    // wider, just after it while that leaves the values a quarter of the line.
     Band Values(const std::string& caption, const std::vector<std::string>& values, double valueX,
                 Rgb colour = kBlack, bool bold = false) const
     {
+        const double captionEnd = kIndent + measure_.Width(caption, false, kNoteFontSize) + 12;
+        if (captionEnd > valueX && captionEnd <= 0.75 * width_)
+            valueX = captionEnd;
         std::vector<Cell> cells{Cell{kIndent, valueX - kIndent - 6, caption}};
         const double room = (width_ - valueX) / static_cast<double>(std::max<std::size_t>(1, values.size()));
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -363,10 +367,11 @@ class Pager {
 public:
     Pager(std::vector<Picture>& pages, const Measure& fonts) : pages_(pages), fonts_(fonts) {}
 
-    void Start(bool landscape, std::vector<Band> repeated = {})
+    // The first page of a part of the note, portrait or landscape like the pages after it.
+    void Start(bool landscape)
     {
         landscape_ = landscape;
-        repeated_ = std::move(repeated);
+        repeated_.clear();
         NewPage();
     }
 
@@ -407,8 +412,9 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             Picture& page = pages_[i];
             const std::string text = "Лист " + std::to_string(i + 1) + " из " + std::to_string(count);
-            page.Items.push_back(TextPrimitive{{page.Width - kMarginRight, page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)},
-                                               text, kBlack, TextAnchor::End});
+            const PicturePoint at{page.Width - kMarginRight,
+                                  page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)};
+            page.Items.emplace_back(TextPrimitive{at, text, kBlack, TextAnchor::End});
         }
     }
 
@@ -563,7 +569,7 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
 
     block.Space(kSectionGap);
     block.Add(set.Values("Переходное сопротивление контактов+сопротивление электрической дуги:", {texts.Rother},
-                         valueX + 80));
+                         valueX));
 
     block.Space(kSectionGap);
     block.Add(set.Paragraph("Сопротивление петли \"фаза-ноль\":", 0, true));
@@ -576,7 +582,8 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
                                 FormatGrouped(record.Rother, 0, format) + " = " + rsum + " мОм",
                             kIndent));
     block.Add(set.Paragraph("Xф-н = Xт/3 + Xл = " + xt + " + " + texts.XLineSum + " = " + xsum + " мОм", kIndent));
-    block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм", kIndent));
+    block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм",
+                            kIndent));
     block.Add(set.Paragraph("Iокз = U / |Zф-н| = 231 В / " + zsum + " мОм = " + IokzText(record.Iokz, format) + " А",
                             kIndent));
     block.Add(set.Paragraph(texts.Result, kIndent, true));
@@ -594,6 +601,8 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
                 block.Add(set.Values("Коэффициент независимого расцепителя:", {device.TokNRText}, valueX));
         }
         block.Add(set.Values("Коэффициент запаса:", {record.KZText}, valueX));
+        if (!device.AVSelected)
+            block.Add(set.Values("Нормативное время срабатывания:", {device.TimePPText}, valueX));
         block.Add(set.Values("Ток срабатывания:", {TripCurrentText(record.TokSR, format)}, valueX));
         block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
     } else {
