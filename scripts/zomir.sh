@@ -24,7 +24,7 @@ test_packages=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-openpyxl xvfb x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
-  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian
+  libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian poppler-utils
   libreoffice-calc-nogui  # reads the exported workbooks back as a user sees them (80 MB download, 400 MB installed)
 )
 

@@ -53,6 +53,12 @@ QString Usage(const QString& what)
     return QStringLiteral("zomir: %1; справка: zomir --help").arg(what);
 }
 
+const QCommandLineOption& PdfOption()
+{
+    static const QCommandLineOption option(QStringLiteral("pdf"), QString(), QStringLiteral("pdf"));
+    return option;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments)
@@ -62,6 +68,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(HelpOption());
     parser.addOption(VersionOption());
+    parser.addOption(PdfOption());
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.takesValue)
@@ -98,6 +105,15 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     }
     if (!files.isEmpty())
         result.file = files.first();
+    if (parser.isSet(PdfOption())) {
+        result.pdf = parser.value(PdfOption());
+        if (result.file.isEmpty()) {
+            result.action = CommandLine::Action::UsageError;
+            result.error = Usage(QStringLiteral("для --pdf нужен файл отчета"));
+            return result;
+        }
+        result.action = CommandLine::Action::WritePdf;
+    }
     return result;
 }
 
@@ -105,12 +121,15 @@ QString HelpText()
 {
     return QStringLiteral(
         "Использование: zomir [ФАЙЛ.okz]\n"
+        "       zomir --pdf ЗАПИСКА.pdf ФАЙЛ.okz\n"
         "Зомир: ток однофазного короткого замыкания в сетях 380/220 В методом петли «фаза-ноль»\n"
         "и проверка срабатывания аппарата защиты.\n"
         "\n"
-        "  ФАЙЛ.okz       открыть отчет из файла в окне «Отчет»\n"
-        "  -h, --help     показать эту справку и выйти\n"
-        "  -v, --version  показать версию и выйти\n");
+        "  ФАЙЛ.okz                 открыть отчет из файла в окне «Отчет»\n"
+        "  --pdf ЗАПИСКА.pdf ФАЙЛ   записать расчетную записку отчета из файла (okz\n"
+        "                           или проекта .zomir) в PDF и выйти, не открывая окон\n"
+        "  -h, --help               показать эту справку и выйти\n"
+        "  -v, --version            показать версию и выйти\n");
 }
 
 QString VersionText()

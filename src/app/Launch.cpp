@@ -13,7 +13,9 @@
 
 #include "CommandLine.h"
 #include "export/SpreadsheetExport.h"
+#include "common/PlatformError.h"
 #include "MainWindow.h"
+#include "NoteOutput.h"
 #include "platform/FileNames.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
@@ -102,6 +104,41 @@ private:
     std::array<QPixmap, kSides.size()> drawings_;
 };
 
+// `zomir --pdf OUT FILE`: the note of the report in FILE written to OUT, no window shown.
+int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
+{
+    const std::string reportName = ArgumentFileName(line.file, argc, argv);
+    const std::string pdfName = ArgumentFileName(line.pdf, argc, argv);
+    UseWindowlessPlatform();
+    // The fonts that measure and draw the note come with the application object.
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zomir"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
+    RefreshRegionalSettings();
+    const QString failed = QStringLiteral("zomir: %1: %2\n");
+    NoteReport report;
+    try {
+        report = ReadReportForNote(reportName, CurrentNumberFormat());
+    } catch (const PlatformError& error) {
+        WriteOutput(OutputStream::Err, failed.arg(line.file, QString::fromStdString(error.what())));
+        return kFailureExitCode;
+    }
+    if (!report.Refusal.empty()) {
+        WriteOutput(OutputStream::Err, failed.arg(line.file, QString::fromStdString(report.Refusal)));
+        return kFailureExitCode;
+    }
+    if (report.Damaged)
+        WriteOutput(OutputStream::Err,
+                    failed.arg(line.file, QStringLiteral("формат файла поврежден, строки взяты как прочитаны")));
+    try {
+        WriteNotePdf(LayoutNote(report.Table, MakeNoteInfo(reportName), CurrentNumberFormat()), pdfName);
+    } catch (const PlatformError& error) {
+        WriteOutput(OutputStream::Err, failed.arg(line.pdf, QString::fromStdString(error.what())));
+        return kFailureExitCode;
+    }
+    return 0;
+}
+
 } // namespace
 
 QIcon ProgramIcon()
@@ -156,6 +193,8 @@ int RunProgram(int argc, char* argv[])
     case CommandLine::Action::UsageError:
         WriteOutput(OutputStream::Err, line.error + QLatin1Char('\n'));
         return kUsageExitCode;
+    case CommandLine::Action::WritePdf:
+        return WriteNoteFromCommandLine(line, argc, argv);
     case CommandLine::Action::Run:
         break;
     }

@@ -23,6 +23,7 @@
 #include "Glyphs.h"
 #include "Launch.h"
 #include "Look.h"
+#include "note/WindowTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
@@ -529,10 +530,7 @@ void MainWindow::calculate()
         }
 
         const NumberFormat& format = CurrentNumberFormat();
-        const QString resultLine =
-            QStringLiteral("Ток однофазного короткого замыкания равен ") +
-            QString::fromStdString(FormatGeneral(static_cast<double>(RoundToInt(record.Iokz)), format)) +
-            QStringLiteral(" А");
+        const QString resultLine = QString::fromStdString(ResultLineText(record.Iokz, format));
         IokzLabel->setText(resultLine);
 
         AlertDeviceDefence(record);

@@ -47,6 +47,7 @@ struct Painter {
     QPainter& painter;
     const QFont& font;
     const QFont& bold;
+    double fontSize;
 
     void operator()(const LinePrimitive& line) const
     {
@@ -98,6 +99,8 @@ struct Painter {
         painter.save();
         painter.translate(ToPoint(text.At));
         painter.rotate(text.Angle);
+        if (text.Size > 0 && text.Size != fontSize)
+            painter.scale(text.Size / fontSize, text.Size / fontSize);
         painter.drawText(QPointF(start, 0), string);
         painter.restore();
     }
@@ -128,14 +131,16 @@ TextMetrics MeasureIn(const QFont& font)
     return metrics;
 }
 
-void PaintPicture(QPainter& painter, const Picture& picture)
+void PaintPicture(QPainter& painter, const Picture& picture, QFont::HintingPreference hinting)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QFont font = PictureFont(picture.FontFamily.c_str(), picture.FontSize);
-    const QFont bold = PictureFont(picture.FontFamily.c_str(), picture.FontSize, true);
-    const Painter draw{painter, font, bold};
+    QFont font = PictureFont(picture.FontFamily.c_str(), picture.FontSize);
+    QFont bold = PictureFont(picture.FontFamily.c_str(), picture.FontSize, true);
+    font.setHintingPreference(hinting);
+    bold.setHintingPreference(hinting);
+    const Painter draw{painter, font, bold, picture.FontSize};
     for (const Primitive& item : picture.Items)
         std::visit(draw, item);
     painter.restore();

@@ -17,6 +17,7 @@
 #include "common/FileBytes.h"
 #include "common/NumberText.h"
 #include "Look.h"
+#include "note/WindowTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
@@ -33,28 +34,13 @@ constexpr int kHelpTopic = 37;
 const FontSpec kCaptionFont{"Times New Roman", 10};
 const FontSpec kReachFont{"Arial", 9, true};
 
-const QString kNeverTrips = QStringLiteral("Аппарат защиты не срабатывает за нормативное время при любой длине участка");
-const QString kNoDevice = QStringLiteral("Аппарат защиты не задан: сначала укажите его параметры");
-const QString kNoSegment = QStringLiteral("В расчете нет ни одного участка линии");
-const QString kNone = QStringLiteral("---");
+const QString kNone = QString::fromUtf8(kNoValue);
 // The plot's colour of what fails.
 const QColor kWarning(kReachWarning.Red, kReachWarning.Green, kReachWarning.Blue);
 
-QString General(double value, const NumberFormat& format)
+QString Text(const std::string& text)
 {
-    return QString::fromStdString(FormatGeneral(value, format));
-}
-
-// Lengths are shown rounded down, so that a shown reach is never beyond the true one.
-QString Metres(double value, const NumberFormat& format)
-{
-    return QString::fromStdString(FormatGrouped(RoundDownForShowing(value), 2, format)) + QStringLiteral(" м");
-}
-
-// How much a negative margin lacks, from the margin rounded down: never shown smaller than it is.
-QString Shortage(double margin, const NumberFormat& format)
-{
-    return QString::fromStdString(FormatGrouped(-RoundDownForShowing(margin), 2, format)) + QStringLiteral(" м");
+    return QString::fromStdString(text);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name)
@@ -86,7 +72,7 @@ ReachWindow::ReachWindow(const CalcRecord& record, QWidget* parent)
     createControls();
     createConnections();
     InstallHelpKey(this);
-    showNothing(kNoSegment);
+    showNothing(QString::fromUtf8(kReachNoSegment));
 }
 
 void ReachWindow::createControls()
@@ -166,7 +152,7 @@ void ReachWindow::fillSegments()
     const QSignalBlocker blocker(SegmentComboBox);
     SegmentComboBox->clear();
     for (const int segment : SegmentsInUse(calculated_))
-        SegmentComboBox->addItem(QStringLiteral("Линия %1").arg(segment + 1), segment);
+        SegmentComboBox->addItem(Text(SegmentName(segment)), segment);
     const int kept = chosen.isValid() ? SegmentComboBox->findData(chosen) : -1;
     SegmentComboBox->setCurrentIndex(kept >= 0 ? kept : SegmentComboBox->count() - 1);
 }
@@ -187,7 +173,7 @@ void ReachWindow::refresh()
 void ReachWindow::showReach()
 {
     if (SegmentComboBox->count() == 0) {
-        showNothing(kNoSegment);
+        showNothing(QString::fromUtf8(kReachNoSegment));
         return;
     }
     // The calculation as it was, with the device as it is now.
@@ -201,41 +187,15 @@ void ReachWindow::showReach()
     // Everything is computed and formatted before any text changes.
     const ProtectionReach reach = FindProtectionReach(record, segment);
     const SegmentLoop loop = LoopAlongSegment(record, segment);
-    QString reachText;
-    QString marginText = QStringLiteral("Запас по длине: ") + kNone;
-    bool shortage = false;
-    switch (reach.Outcome) {
-    case ReachOutcome::Reach:
-        reachText = QStringLiteral("Предельная длина участка: ") + Metres(reach.Reach, format);
-        shortage = reach.Margin < 0;
-        // A negative margin is what the segment has too much: said as such, with the way out.
-        marginText = shortage ? QStringLiteral("Запаса нет: участок длиннее предельного на ") +
-                                    Shortage(reach.Margin, format) +
-                                    QStringLiteral(", его длина должна быть не более ") + Metres(reach.Reach, format)
-                              : QStringLiteral("Запас по длине: ") + Metres(reach.Margin, format);
-        break;
-    case ReachOutcome::NeverTrips:
-        reachText = kNeverTrips;
-        break;
-    case ReachOutcome::NoDevice:
-        reachText = kNoDevice;
-        break;
-    }
-    const QString lengthText = QStringLiteral("Длина участка в расчете: ") + General(reach.Length, format) +
-                               QStringLiteral(" м");
-    const QString iokzText = QStringLiteral("Ток однофазного КЗ в расчетной точке: Iокз=") +
-                             General(static_cast<double>(RoundToInt(reach.Iokz)), format) + QStringLiteral(" А");
-    const QString tokSRText = reach.TokSR > 0 ? QStringLiteral("Ток срабатывания аппарата защиты: Iср=") +
-                                                    General(reach.TokSR, format) + QStringLiteral(" А")
-                                              : QStringLiteral("Ток срабатывания аппарата защиты: не задан");
+    const ReachTexts texts = MakeReachTexts(reach, format);
     Plot->setReach(reach, loop, format, ReachCaption(reach, program, format));
 
-    ReachLabel->setText(reachText);
-    MarginLabel->setText(marginText);
-    SetTextColor(MarginLabel, shortage ? kWarning : Qt::black);
-    LengthLabel->setText(lengthText);
-    IokzLabel->setText(iokzText);
-    TokSRLabel->setText(tokSRText);
+    ReachLabel->setText(Text(texts.Reach));
+    MarginLabel->setText(Text(texts.Margin));
+    SetTextColor(MarginLabel, texts.Shortage ? kWarning : Qt::black);
+    LengthLabel->setText(Text(texts.Length));
+    IokzLabel->setText(Text(texts.Iokz));
+    TokSRLabel->setText(Text(texts.TokSR));
     for (QPushButton* button : {CopyButton, SavePngButton, SaveSvgButton})
         button->setEnabled(true);
 }
@@ -243,12 +203,13 @@ void ReachWindow::showReach()
 void ReachWindow::showNothing(const QString& reachText)
 {
     Plot->clear();
-    ReachLabel->setText(reachText);
-    MarginLabel->setText(QStringLiteral("Запас по длине: ") + kNone);
+    const ReachTexts texts = NoReachTexts(reachText.toStdString());
+    ReachLabel->setText(Text(texts.Reach));
+    MarginLabel->setText(Text(texts.Margin));
     SetTextColor(MarginLabel, Qt::black);
-    LengthLabel->setText(QStringLiteral("Длина участка в расчете: ") + kNone);
-    IokzLabel->setText(QStringLiteral("Ток однофазного КЗ в расчетной точке: ") + kNone);
-    TokSRLabel->setText(QStringLiteral("Ток срабатывания аппарата защиты: ") + kNone);
+    LengthLabel->setText(Text(texts.Length));
+    IokzLabel->setText(Text(texts.Iokz));
+    TokSRLabel->setText(Text(texts.TokSR));
     for (QPushButton* button : {CopyButton, SavePngButton, SaveSvgButton})
         button->setEnabled(false);
 }

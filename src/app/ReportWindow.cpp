@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ReportWindow.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -20,10 +24,14 @@
 #include "export/SpreadsheetExport.h"
 #include "Glyphs.h"
 #include "Look.h"
+#include "note/WindowTexts.h"
+#include "NoteOutput.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNames.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
+#include "report/FileChoice.h"
 #include "report/ReportFile.h"
 #include "report/ReportPoint.h"
 #include "ReportGridDelegate.h"
@@ -42,29 +50,19 @@ constexpr QRect kGridPlace(0, 40, 633, 270);
 constexpr int kGridFrameWidth = 2;
 // A column dragged narrower keeps at least this much of a cell.
 constexpr int kNarrowestColumn = 16;
+// Help topics of the calculation note's buttons in "help 2.0.hlp".
+constexpr int kPrintTopic = 38;
+constexpr int kPdfTopic = 39;
 
-struct ColumnHeading {
-    const char* name;
+// Where each column's name and unit labels stand; their texts are the report's headings.
+struct HeadingPlace {
     int nameX;
-    const char* unit;  // empty: none
     int unitX;
-    const char* hint;
 };
 
-// Names use Latin R, X, Z, I, T with Cyrillic subscripts; the units are Cyrillic.
-const ColumnHeading kHeadings[kReportCols] = {
-    {"№ точки", 8, "", 0, "Номер точки однофазного короткого замыкания"},
-    {"Rт/3", 68, "мОм", 64, "Активное сопротивление обмотки трансформатора однофазному короткому замыканию"},
-    {"Xт/3", 119, "мОм", 115, "Реактивное сопротивление обмотки трансформатора однофазному короткому замыканию"},
-    {"Rл", 171, "мОм", 166, "Активное сопротивление линии"},
-    {"Xл", 223, "мОм", 217, "Реактивное сопротивление линии"},
-    {"Rпр", 266, "мОм", 267, "Активное переходное сопротивление контактов + сопротивление электрической дуги"},
-    {"Rф-н", 318, "мОм", 318, "Активное сопротивление петли \"фаза-ноль\""},
-    {"Xф-н", 369, "мОм", 369, "Реактивное сопротивление петли \"фаза-ноль\""},
-    {"| Zф-н |", 413, "мОм", 420, "Модуль полного сопротивления петли \"фаза-ноль\""},
-    {"Iокз", 473, "А", 480, "Расчетный ток однофазного короткого замыкания"},
-    {"Iср", 524, "А", 532, "Ток срабатывания аппарата защиты"},
-    {"Tср", 576, "с", 584, "Время срабатывания аппарата защиты"},
+const HeadingPlace kHeadingPlaces[kReportCols] = {
+    {8, 0}, {68, 64}, {119, 115}, {171, 166}, {223, 217}, {266, 267},
+    {318, 318}, {369, 369}, {413, 420}, {473, 480}, {524, 532}, {576, 584},
 };
 
 // A file named beforehand stands in for the first answer of the open dialog; the dialog
@@ -86,6 +84,42 @@ private:
     FileDialog& next_;
     bool given_ = false;
 };
+
+// Passes a dialog's answers on and keeps the name of its last one; a cancel forgets it.
+class NameKeepingDialog : public FileDialog {
+public:
+    explicit NameKeepingDialog(FileDialog& dialog) : dialog_(dialog) {}
+    bool Execute(std::string& fileName) override
+    {
+        const bool chosen = dialog_.Execute(fileName);
+        name = chosen ? fileName : std::string();
+        return chosen;
+    }
+    ReportFileFormat ChosenFormat() const override { return dialog_.ChosenFormat(); }
+    std::string name;
+
+private:
+    FileDialog& dialog_;
+};
+
+// The busy pointer over the program's windows while it lasts.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The note's name offered for a report file: the same folder and name, ".pdf" for its type.
+std::string PdfNameFor(const std::string& reportFileName)
+{
+    if (reportFileName.empty())
+        return {};
+    const QString name = QtFileName(reportFileName);
+    const QFileInfo file(name);
+    return CoreFileName(file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf")));
+}
 
 QLabel* MakeLabel(QWidget* parent, const char* text, int x, int y)
 {
@@ -150,6 +184,8 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
 
     saveDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Save, "SaveDialog");
     openDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Open, "OpenDialog");
+    pdfDialog_ = std::make_unique<PlatformPictureDialog>(this, PictureKind::Pdf);
+    printDialog_ = std::make_unique<PlatformPrintDialog>(this);
 
     SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
     SetHelpContext(this, 35);
@@ -181,15 +217,16 @@ void ReportWindow::createLabels()
     headingStrip_->setObjectName(QStringLiteral("HeadingStrip"));
     headingStrip_->setGeometry(0, 0, kGridPlace.width(), kGridPlace.top());
     for (int c = 0; c < kReportCols; ++c) {
-        const ColumnHeading& heading = kHeadings[c];
+        const ReportHeading& heading = kReportHeadings[c];
+        const HeadingPlace& place = kHeadingPlaces[c];
         const int columnLeft = kGridPlace.left() + kGridFrameWidth + c * kCellWidth;
         Heading& placed = headings_[c];
-        placed.name = MakeLabel(headingStrip_, heading.name, heading.nameX, 8);
-        placed.nameOffset = heading.nameX - columnLeft;
-        SetHint(placed.name, QString::fromUtf8(heading.hint));
-        if (heading.unit[0] != '\0') {
-            placed.unit = MakeLabel(headingStrip_, heading.unit, heading.unitX, 24);
-            placed.unitOffset = heading.unitX - columnLeft;
+        placed.name = MakeLabel(headingStrip_, heading.Name, place.nameX, 8);
+        placed.nameOffset = place.nameX - columnLeft;
+        SetHint(placed.name, QString::fromUtf8(heading.Hint));
+        if (heading.Unit[0] != '\0') {
+            placed.unit = MakeLabel(headingStrip_, heading.Unit, place.unitX, 24);
+            placed.unitOffset = place.unitX - columnLeft;
         }
     }
 }
@@ -301,6 +338,14 @@ void ReportWindow::createButtons()
     ToExcelButton = MakeButton(this, "ToExcelButton", "Экспорт в Excel", QRect(520, 320, 105, 25),
                                "Экспорт данных в MS Excel (MS Excel должен быть установлен на компьютере)");
 
+    // The calculation note, under the file buttons.
+    PrintButton = MakeButton(this, "PrintButton", "Печать...", QRect(408, 368, 105, 25),
+                             "Печать расчетной записки с предварительным просмотром");
+    SetHelpContext(PrintButton, kPrintTopic);
+    PdfButton = MakeButton(this, "PdfButton", "Сохранить PDF...", QRect(520, 368, 105, 25),
+                           "Сохранение расчетной записки в файл PDF");
+    SetHelpContext(PdfButton, kPdfTopic);
+
     // A sunken line along the lower edge of its 617 x 9 box.
     auto* line = new QFrame(this);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -321,6 +366,8 @@ void ReportWindow::createButtons()
     setTabOrder(WriteFileButton, LoadFileButton);
     setTabOrder(LoadFileButton, CloseReportBitBtn);
     setTabOrder(CloseReportBitBtn, ToExcelButton);
+    setTabOrder(ToExcelButton, PrintButton);
+    setTabOrder(PrintButton, PdfButton);
 }
 
 void ReportWindow::createConnections()
@@ -332,6 +379,8 @@ void ReportWindow::createConnections()
     connect(WriteFileButton, &QPushButton::clicked, this, &ReportWindow::saveReport);
     connect(LoadFileButton, &QPushButton::clicked, this, &ReportWindow::loadReport);
     connect(ToExcelButton, &QPushButton::clicked, this, &ReportWindow::exportReport);
+    connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::printNote);
+    connect(PdfButton, &QPushButton::clicked, this, &ReportWindow::saveNotePdf);
     connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
@@ -347,6 +396,7 @@ void ReportWindow::createConnections()
 
 void ReportWindow::tableChanged()
 {
+    ++tableChanges_;
     syncing_ = true;
     gridModel_->refresh();
     syncing_ = false;
@@ -422,8 +472,10 @@ void ReportWindow::moveRowDown()
 void ReportWindow::saveReport()
 {
     Guarded([&] {
-        const ReportWriteResult result =
-            WriteReportFile(model_.Table(), ReportFileDialog(FileDialogRole::Save, *saveDialog_), Messages());
+        NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
+        const ReportWriteResult result = WriteReportFile(model_.Table(), dialog, Messages());
+        if (result.Saved)
+            keepFileName(dialog.name);
         if (result.DetailsLeftOut)
             StatusBar1->showMessage(QString::fromUtf8(kOkzKeepsTableOnly));
     });
@@ -432,22 +484,60 @@ void ReportWindow::saveReport()
 void ReportWindow::loadReport()
 {
     Guarded([&] {
-        LoadReportFileInto(model_, ReportFileDialog(FileDialogRole::Open, *openDialog_), Messages(),
-                           CurrentNumberFormat());
+        NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        const int changes = tableChanges_;
+        LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        if (tableChanges_ != changes)  // read: a project that does not read leaves the table
+            keepFileName(dialog.name);
     });
 }
 
 void ReportWindow::loadReportFrom(const std::string& fileName)
 {
     Guarded([&] {
-        GivenFileThenDialog dialog(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        GivenFileThenDialog given(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        NameKeepingDialog dialog(given);
+        const int changes = tableChanges_;
         LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        if (tableChanges_ != changes)
+            keepFileName(dialog.name);
     });
 }
 
 void ReportWindow::exportReport()
 {
     Guarded([&] { ExportReportToExcel(model_.Table(), Messages()); });
+}
+
+void ReportWindow::keepFileName(const std::string& name)
+{
+    // The name of a file saved or loaded; after a cancel the report keeps the name it had.
+    if (!name.empty())
+        fileName_ = name;
+}
+
+void ReportWindow::printNote()
+{
+    Guarded([&] {
+        std::vector<Picture> pages;
+        {
+            // A full report takes seconds to lay out.
+            const WaitCursor wait;
+            pages = LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat());
+        }
+        NotePrintDialog(*printDialog_).Execute([&pages](QPrinter& printer) { PaintNotePages(printer, pages); });
+    });
+}
+
+void ReportWindow::saveNotePdf()
+{
+    Guarded([&] {
+        std::string pdfName = PdfNameFor(fileName_);
+        if (!ChooseFileToWrite(PictureFileDialog(PictureKind::Pdf, *pdfDialog_), Messages(), pdfName))
+            return;
+        const WaitCursor wait;
+        WriteNotePdf(LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat()), pdfName);
+    });
 }
 
 } // namespace zomir

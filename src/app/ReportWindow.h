@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/FileDialogs.h"
+#include "platform/PictureDialogs.h"
+#include "platform/PrintDialogs.h"
 #include "report/ReportModel.h"
 
 class QFileDialog;
@@ -58,6 +60,8 @@ public:
     QPushButton* WriteFileButton = nullptr;
     QPushButton* LoadFileButton = nullptr;
     QPushButton* ToExcelButton = nullptr;
+    QPushButton* PrintButton = nullptr;
+    QPushButton* PdfButton = nullptr;
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
@@ -73,6 +77,14 @@ public:
     // question, the error boxes; after a refused question the open dialog follows.
     void loadReportFrom(const std::string& fileName);
     void exportReport();
+    // "Печать...": the calculation note in the print preview, printed from there.
+    void printNote();
+    // "Сохранить PDF...": the calculation note written as PDF, its name offered from the
+    // report file's, with the overwrite question of the okz save.
+    void saveNotePdf();
+
+    // The report file last saved or loaded (file system encoding); empty: none yet.
+    const std::string& fileName() const { return fileName_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +102,7 @@ private:
     // Shows the model's current row in the grid without raising the select-cell event again.
     void showCurrentRow();
     void tableChanged();
+    void keepFileName(const std::string& name);
 
     struct Heading {
         QLabel* name = nullptr;
@@ -105,6 +118,10 @@ private:
     std::array<Heading, kReportCols> headings_{};
     std::unique_ptr<PlatformFileDialog> saveDialog_;
     std::unique_ptr<PlatformFileDialog> openDialog_;
+    std::unique_ptr<PlatformPictureDialog> pdfDialog_;
+    std::unique_ptr<PlatformPrintDialog> printDialog_;
+    std::string fileName_;
+    int tableChanges_ = 0;  // how often the table changed, to tell a load that read
     bool syncing_ = false;
 };
 

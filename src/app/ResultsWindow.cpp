@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "Look.h"
+#include "note/WindowTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
@@ -22,14 +23,9 @@ constexpr int kRowHeight = 19;
 const FontSpec kCaptionFont{"Times New Roman", 11};
 const FontSpec kStatusFont{"Arial", 9, true};
 
-QString General(double value, const NumberFormat& format)
+QString Text(const std::string& text)
 {
-    return QString::fromStdString(FormatGeneral(value, format));
-}
-
-QString Grouped(double value, int decimals, const NumberFormat& format)
-{
-    return QString::fromStdString(FormatGrouped(value, decimals, format));
+    return QString::fromStdString(text);
 }
 
 QString RowName(const char* prefix, int row)
@@ -206,24 +202,24 @@ void ResultsWindow::createLowerBlock()
 void ResultsWindow::showCalculation(const CalcRecord& record, const QString& transPowerText, const QString& windKindText,
                                     const QString& resultLine, const NumberFormat& format)
 {
-    StLabel->setText(QStringLiteral("Sном=") + transPowerText + QStringLiteral(" кВ*А"));
+    const CalculationTexts texts = MakeCalculationTexts(record, transPowerText.toStdString(), format);
+    StLabel->setText(Text(texts.St));
     WindKindLabel->setText(windKindText);
-    RtLabel->setText(QStringLiteral("Rт=") + General(record.Rt, format) + QStringLiteral(" мОм"));
-    XtLabel->setText(QStringLiteral("Xт=") + General(record.Xt, format) + QStringLiteral(" мОм"));
-    ZtLabel->setText(QStringLiteral("Zт=") + Grouped(record.Zt, 2, format) + QStringLiteral(" мОм"));
-    for (int i = 0; i < kSegmentCount; ++i)
-        RLineLabels[i]->setText(Grouped(record.RLine[i], 2, format));
-    RLineLabel->setText(Grouped(record.RLineSum, 2, format));
-    for (int i = 0; i < kSegmentCount; ++i)
-        XLineLabels[i]->setText(Grouped(record.XLine[i], 2, format));
-    XLineLabel->setText(Grouped(record.XLineSum, 2, format));
-    for (int i = 0; i < kSegmentCount; ++i)
-        ZLineLabels[i]->setText(Grouped(record.ZLine[i], 2, format));
-    ZLineLabel->setText(Grouped(record.ZLineSum, 2, format));
-    RotherLabel->setText(QStringLiteral("Rпр=") + Grouped(record.Rother, 0, format) + QStringLiteral(" мОм"));
-    RsumLabel->setText(QStringLiteral("Rф-н=") + Grouped(record.Rsum, 2, format) + QStringLiteral(" мОм"));
-    XsumLabel->setText(QStringLiteral("Xф-н=") + Grouped(record.Xsum, 2, format) + QStringLiteral(" мОм"));
-    ZsumLabel->setText(QStringLiteral("Zф-н=") + Grouped(record.Zsum, 2, format) + QStringLiteral(" мОм"));
+    RtLabel->setText(Text(texts.Rt));
+    XtLabel->setText(Text(texts.Xt));
+    ZtLabel->setText(Text(texts.Zt));
+    for (int i = 0; i < kSegmentCount; ++i) {
+        RLineLabels[i]->setText(Text(texts.RLine[i]));
+        XLineLabels[i]->setText(Text(texts.XLine[i]));
+        ZLineLabels[i]->setText(Text(texts.ZLine[i]));
+    }
+    RLineLabel->setText(Text(texts.RLineSum));
+    XLineLabel->setText(Text(texts.XLineSum));
+    ZLineLabel->setText(Text(texts.ZLineSum));
+    RotherLabel->setText(Text(texts.Rother));
+    RsumLabel->setText(Text(texts.Rsum));
+    XsumLabel->setText(Text(texts.Xsum));
+    ZsumLabel->setText(Text(texts.Zsum));
     IokzrezLabel->setText(resultLine);
 }
 

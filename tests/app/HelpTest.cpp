@@ -168,6 +168,8 @@ private slots:
         QTest::addRow("2.0 / 34 device") << "help 2.0.hlp" << 34 << "Неизвестный тип предохранителя";
         QTest::addRow("2.0 / 35 report") << "help 2.0.hlp" << 35 << "okz";
         QTest::addRow("2.0 / 36 results") << "help 2.0.hlp" << 36 << "Zф-н";
+        QTest::addRow("2.0 / 38 note printed") << "help 2.0.hlp" << 38 << "Печать...";
+        QTest::addRow("2.0 / 39 note as PDF") << "help 2.0.hlp" << 39 << "zomir --pdf";
     }
     void shippedTopics()
     {

@@ -157,6 +157,25 @@ TEST(SvgWriter, SizesAnchorsDashesAndTurnsAsAttributes)
     EXPECT_NE(svg.find("<circle cx=\"150\" cy=\"90\" r=\"5\" fill=\"#007000\" stroke=\"#ffffff\""), std::string::npos);
 }
 
+TEST(SvgWriter, TextOfItsOwnSizeCarriesItsFontSize)
+{
+    Picture picture;
+    picture.Width = 200;
+    picture.Height = 50;
+    picture.FontSize = 10;
+    TextPrimitive heading{{10, 20}, "Точка 1", {0, 0, 0}, TextAnchor::Start, true};
+    heading.Size = 12.5;
+    picture.Items.push_back(heading);
+    picture.Items.push_back(TextPrimitive{{10, 40}, "Iокз=179 А", {0, 0, 0}});
+    const std::string svg = WriteSvg(picture);
+    EXPECT_NE(svg.find("<text x=\"10\" y=\"20\" fill=\"#000000\" font-weight=\"bold\" font-size=\"12.5\">Точка 1</text>"),
+              std::string::npos)
+        << svg;
+    // A text of the picture's size takes the document's.
+    EXPECT_NE(svg.find("<text x=\"10\" y=\"40\" fill=\"#000000\">Iокз=179 А</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("font-size=\"10\">\n"), std::string::npos) << svg;
+}
+
 TEST(SvgWriter, EmptyPictureIsStillADocument)
 {
     Picture picture;

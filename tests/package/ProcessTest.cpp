@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The zomir executable named by ZOMIR_BINARY (the build's, or the one unpacked from the
 // package) run as a separate process: --help and --version, usage errors, and a report file
-// given on the command line shown in the report window (seen through the ReportProbe style).
+// given on the command line shown in the report window (seen through the ReportProbe style);
+// --pdf writing a report's calculation note without a window, and its failures.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,8 +79,65 @@ private slots:
             QCOMPARE(stdErr, err);
     }
 
+    void pdf_data()
+    {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("target");  // in the test's folder
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");  // "…" stands for the platform's text of the failure
+        const QString report = QStringLiteral(ZOMIR_TEST_DATA "/report/");
+        QTest::addRow("written") << report + "three.okz" << "записка.pdf" << 0 << QString(QLatin1String(""));
+        QTest::addRow("project") << report + "two points.zomir" << "проект.pdf" << 0 << QString(QLatin1String(""));
+        QTest::addRow("project that does not read") << report + "cut off.zomir" << "обрыв.pdf" << 1
+                                                    << "zomir: " + report + "cut off.zomir: …";
+        QTest::addRow("missing report") << report + "нет.okz" << "нет.pdf" << 1
+                                        << "zomir: " + report + "нет.okz: File not found\n";
+        QTest::addRow("unwritable target") << report + "three.okz" << "нет/записка.pdf" << 1
+                                           << QStringLiteral("zomir: %1: …");
+    }
+
+    void pdf()
+    {
+        QFETCH(QString, report);
+        QFETCH(QString, target);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        const QString pdf = pdfDir_.filePath(target);
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // No display and no platform named: the program needs neither to write a note.
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
+        process.setProcessEnvironment(environment);
+        process.start(binary_, {QStringLiteral("--pdf"), pdf, report});
+        QVERIFY(process.waitForStarted());
+        QVERIFY2(process.waitForFinished(60000), "the program did not end");
+        const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QVERIFY2(process.exitCode() == exitCode, qPrintable(stdErr));
+        if (err.endsWith(QChar(0x2026))) {
+            const QString start = (err.contains(QLatin1String("%1")) ? err.arg(pdf) : err).chopped(1);
+            QVERIFY2(stdErr.startsWith(start) && stdErr.size() > start.size() + 1 && stdErr.endsWith('\n'),
+                     qPrintable(stdErr));
+        } else {
+            QCOMPARE(stdErr, err);
+        }
+        QFile written(pdf);
+        if (exitCode == 0) {
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY(written.readAll().startsWith("%PDF-"));
+        } else {
+            QVERIFY(!written.exists());
+        }
+    }
+
 private:
     QString binary_;
+    QTemporaryDir pdfDir_;
     QTemporaryDir runtimeDir_;
 };
 

@@ -79,7 +79,7 @@ case "$command" in
     # Qt and the C++ runtime come from the executable (dpkg-shlibdeps); the icon theme is ours;
     # the .xlsx library, loaded only on export, is named by the build.
     IFS=',' read -ra entries <<<"$depends"
-    for name in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 hicolor-icon-theme fonts-liberation \
+    for name in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libstdc++6 libc6 hicolor-icon-theme fonts-liberation \
                 qt6-qpa-plugins libxlsxwriter4; do
       found=false
       for entry in "${entries[@]}"; do

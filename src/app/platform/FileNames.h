@@ -11,6 +11,8 @@ namespace zomir {
 
 // A name chosen in a dialog or typed, as the core takes it.
 std::string CoreFileName(const QString& name);
+// The other way: a name the core holds, as a dialog shows it.
+QString QtFileName(const std::string& name);
 
 // The program's arguments as texts, read before the application object exists: on Linux
 // argv in the locale's encoding, on Windows the system's UTF-16 command line.

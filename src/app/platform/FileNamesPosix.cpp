@@ -10,6 +10,11 @@ std::string CoreFileName(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
+QString QtFileName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
 QStringList ProgramArguments(int argc, char* argv[])
 {
     QStringList arguments;

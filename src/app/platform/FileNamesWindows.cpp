@@ -14,6 +14,11 @@ std::string CoreFileName(const QString& name)
     return name.toStdString();
 }
 
+QString QtFileName(const std::string& name)
+{
+    return QString::fromStdString(name);
+}
+
 QStringList ProgramArguments(int, char*[])
 {
     QStringList arguments;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The save dialogs for pictures of plots (PNG and SVG), behind the same small interface as
-// the report's file dialogs, so that tests can put scripted dialogs in their place.
+// The save dialogs for pictures of plots (PNG and SVG) and for the calculation note (PDF),
+// behind the same small interface as the report's file dialogs, so that tests can put
+// scripted dialogs in their place.
 #pragma once
 #include <string>
 
@@ -11,9 +12,10 @@ class QWidget;
 
 namespace zomir {
 
-enum class PictureKind { Png, Svg };
+enum class PictureKind { Png, Svg, Pdf };
 
-// Shows a save dialog for one kind of picture, with its filter and default suffix.
+// Shows a save dialog for one kind of picture, with its filter and default suffix. A name
+// given to Execute is offered as the dialog's first choice.
 class PlatformPictureDialog : public FileDialog {
 public:
     PlatformPictureDialog(QWidget* parent, PictureKind kind) : parent_(parent), kind_(kind) {}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Process.h"
 
+#include <QtGlobal>
 #include <cstdio>
 
 namespace zomir {
@@ -11,6 +12,12 @@ void WriteOutput(OutputStream stream, const QString& text)
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file);
     std::fflush(file);
+}
+
+void UseWindowlessPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 } // namespace zomir

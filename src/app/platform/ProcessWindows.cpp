@@ -59,4 +59,9 @@ void WriteOutput(OutputStream stream, const QString& text)
     WriteFile(handle, bytes.constData(), DWORD(bytes.size()), &written, nullptr);
 }
 
+void UseWindowlessPlatform()
+{
+    // Windows' own platform draws into no window until one is shown.
+}
+
 } // namespace zomir

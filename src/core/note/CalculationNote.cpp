@@ -1,16 +1,699 @@
 // SPDX-License-Identifier: MIT
 #include "note/CalculationNote.h"
 
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+#include "calc/ProtectionReach.h"
+#include "note/WindowTexts.h"
+
 namespace zomir {
+
+namespace {
+
+constexpr double kMarginLeft = kNoteMarginLeft;
+constexpr double kMarginRight = kNoteMarginRight;
+constexpr double kMarginTop = kNoteMarginTop;
+constexpr double kMarginBottom = kNoteMarginBottom;
+
+constexpr double kTitleSize = 14;
+constexpr double kHeadingSize = 12;
+constexpr double kLineGap = 2;       // between two lines of text
+constexpr double kSectionGap = 8;    // before a heading inside a block
+constexpr double kBlockGap = 14;     // between two blocks
+constexpr double kCellPadding = 3;   // inside a table's cell, each side
+constexpr double kIndent = 12;       // the captions under a heading
+// A width compared with its room: a text measured at a scaled size may be a hair wider.
+constexpr double kSlack = 1e-6;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRule{0x60, 0x60, 0x60};
+constexpr Rgb kHeadingFill{0xEE, 0xEE, 0xEE};
+
+const char* const kTitle = "Расчет токов однофазного короткого замыкания";
+const char* const kNoInputsMark = "*";
+
+// Measures at any size: `metrics` is for kNoteFontSize and scales with the size.
+class Measure {
+public:
+    explicit Measure(const TextMetrics& metrics) : metrics_(metrics) {}
+
+    double Width(const std::string& text, bool bold, double size) const
+    {
+        return metrics_.Width(text, bold) * size / kNoteFontSize;
+    }
+    double Ascent(double size) const { return metrics_.Ascent * size / kNoteFontSize; }
+    double Descent(double size) const { return metrics_.Descent * size / kNoteFontSize; }
+    double Line(double size) const { return Ascent(size) + Descent(size) + kLineGap; }
+
+private:
+    const TextMetrics& metrics_;
+};
+
+// The length of the UTF-8 character that starts at `at`.
+std::size_t CharLength(const std::string& text, std::size_t at)
+{
+    std::size_t length = 1;
+    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+// The lines of `text` that fit `width`: broken at spaces, and a word wider than the line
+// between its characters.
+std::vector<std::string> Wrap(const std::string& text, double width, bool bold, double size, const Measure& measure)
+{
+    auto fits = [&](const std::string& line) { return measure.Width(line, bold, size) <= width + kSlack; };
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        const std::string joined = line.empty() ? word : line + ' ' + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        line.clear();
+        // The word alone, cut between characters where even it is too wide.
+        for (std::size_t c = 0; c < word.size();) {
+            const std::size_t length = CharLength(word, c);
+            const std::string longer = line + word.substr(c, length);
+            if (!line.empty() && !fits(longer)) {
+                lines.push_back(line);
+                line = word.substr(c, length);
+            } else {
+                line = longer;
+            }
+            c += length;
+        }
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+void Shift(Primitive& item, double dx, double dy)
+{
+    auto move = [&](PicturePoint& p) {
+        p.X += dx;
+        p.Y += dy;
+    };
+    std::visit(
+        [&](auto& primitive) {
+            using T = std::decay_t<decltype(primitive)>;
+            if constexpr (std::is_same_v<T, LinePrimitive>) {
+                move(primitive.From);
+                move(primitive.To);
+            } else if constexpr (std::is_same_v<T, PolylinePrimitive> || std::is_same_v<T, PolygonPrimitive>) {
+                for (PicturePoint& p : primitive.Points)
+                    move(p);
+            } else if constexpr (std::is_same_v<T, RectPrimitive>) {
+                primitive.Rect.X += dx;
+                primitive.Rect.Y += dy;
+            } else if constexpr (std::is_same_v<T, CirclePrimitive>) {
+                move(primitive.Centre);
+            } else {
+                move(primitive.At);
+            }
+        },
+        item);
+}
+
+// A strip across the page: its primitives measured from the strip's top and the left margin.
+struct Band {
+    double Height = 0;
+    std::vector<Primitive> Items;
+};
+
+// Bands that stay together on one page.
+struct Block {
+    std::vector<Band> Bands;
+
+    double Height() const
+    {
+        double height = 0;
+        for (const Band& band : Bands)
+            height += band.Height;
+        return height;
+    }
+    void Add(Band band) { Bands.push_back(std::move(band)); }
+    void Add(std::vector<Band> bands)
+    {
+        for (Band& band : bands)
+            Bands.push_back(std::move(band));
+    }
+    void Space(double height) { Bands.push_back(Band{height, {}}); }
+};
+
+// One piece of text in a band.
+struct Cell {
+    double X = 0;       // from the left margin
+    double Width = 0;   // the room the text wraps in
+    std::string Text;
+    TextAnchor Anchor = TextAnchor::Start;
+    bool Bold = false;
+    Rgb Colour = kBlack;
+    double Size = kNoteFontSize;
+};
+
+class Typesetter {
+public:
+    Typesetter(const Measure& measure, const NumberFormat& format, double width)
+        : measure_(measure), format_(format), width_(width)
+    {
+    }
+
+    const Measure& Fonts() const { return measure_; }
+    const NumberFormat& Format() const { return format_; }
+    double Width() const { return width_; }
+
+    // Cells side by side, each wrapped in its room; the band is as high as the tallest.
+    Band Cells(const std::vector<Cell>& cells, double padding = 0) const
+    {
+        Band band;
+        double height = 0;
+        for (const Cell& cell : cells) {
+            const std::vector<std::string> lines = Wrap(cell.Text, cell.Width, cell.Bold, cell.Size, measure_);
+            double baseline = padding;
+            for (const std::string& line : lines) {
+                baseline += measure_.Ascent(cell.Size);
+                double x = cell.X;
+                if (cell.Anchor == TextAnchor::Middle)
+                    x += cell.Width / 2;
+                else if (cell.Anchor == TextAnchor::End)
+                    x += cell.Width;
+                if (!line.empty()) {
+                    TextPrimitive text{{x, baseline}, line, cell.Colour, cell.Anchor, cell.Bold};
+                    text.Size = cell.Size == kNoteFontSize ? 0 : cell.Size;
+                    band.Items.emplace_back(std::move(text));
+                }
+                baseline += measure_.Descent(cell.Size) + kLineGap;
+            }
+            height = std::max(height, baseline + padding);
+        }
+        band.Height = height;
+        return band;
+    }
+
+    // A paragraph across the page, one band a line so that a page may break between them.
+    std::vector<Band> Paragraph(const std::string& text, double indent = 0, bool bold = false,
+                                double size = kNoteFontSize, Rgb colour = kBlack) const
+    {
+        std::vector<Band> bands;
+        for (const std::string& line : Wrap(text, width_ - indent, bold, size, measure_))
+            bands.push_back(Cells({Cell{indent, width_ - indent, line, TextAnchor::Start, bold, colour, size}}));
+        return bands;
+    }
+
+    // A caption and its values in columns after it, from `valueX` on or, where the caption is
+    // wider, just after it while that leaves the values a quarter of the line.
+    Band Values(const std::string& caption, const std::vector<std::string>& values, double valueX,
+                Rgb colour = kBlack, bool bold = false) const
+    {
+        const double captionEnd = kIndent + measure_.Width(caption, false, kNoteFontSize) + 12;
+        if (captionEnd > valueX && captionEnd <= 0.75 * width_)
+            valueX = captionEnd;
+        std::vector<Cell> cells{Cell{kIndent, valueX - kIndent - 6, caption}};
+        const double room = (width_ - valueX) / static_cast<double>(std::max<std::size_t>(1, values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            cells.push_back(Cell{valueX + room * static_cast<double>(i), room - 6, values[i], TextAnchor::Start, bold,
+                                 colour});
+        return Cells(cells);
+    }
+
+private:
+    const Measure& measure_;
+    const NumberFormat& format_;
+    double width_;
+};
+
+// A table of text: its columns sized to their widest text, the whole made smaller where it
+// is wider than the room.
+struct Column {
+    std::vector<std::string> Heading;  // one text a line
+    TextAnchor Align = TextAnchor::Start;
+};
+
+struct TableRow {
+    std::vector<std::string> Cells;
+    Rgb Colour = kBlack;
+    std::string Mark;  // drawn at the end of the first cell
+};
+
+class Table {
+public:
+    Table(const Typesetter& set, std::vector<Column> columns, const std::vector<TableRow>& rows, double x,
+          double room, bool fill)
+        : set_(set), columns_(std::move(columns)), x_(x)
+    {
+        const Measure& fonts = set.Fonts();
+        std::vector<double> natural(columns_.size(), 0);
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            for (const std::string& line : columns_[c].Heading)
+                natural[c] = std::max(natural[c], fonts.Width(line, true, kNoteFontSize));
+        for (const TableRow& row : rows)
+            for (std::size_t c = 0; c < columns_.size() && c < row.Cells.size(); ++c) {
+                std::string text = row.Cells[c];
+                if (c == 0 && !row.Mark.empty())
+                    text += " " + row.Mark;
+                natural[c] = std::max(natural[c], fonts.Width(text, false, kNoteFontSize));
+            }
+        double textWidth = 0;
+        for (double w : natural)
+            textWidth += w;
+        const double padding = 2 * kCellPadding * static_cast<double>(columns_.size());
+        double scale = 1;
+        if (textWidth + padding > room && textWidth > 0)
+            scale = std::max(0.0, room - padding) / textWidth;
+        size_ = kNoteFontSize * scale;
+        double spare = std::max(0.0, room - padding - textWidth * scale);
+        if (!fill)
+            spare = 0;
+        for (double w : natural)
+            widths_.push_back(w * scale + 2 * kCellPadding + spare / static_cast<double>(columns_.size()));
+    }
+
+    Band Header() const
+    {
+        std::vector<Cell> cells;
+        double x = x_;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            cells.push_back(Cell{x + kCellPadding, widths_[c] - 2 * kCellPadding, {}, TextAnchor::Middle, true,
+                                 kBlack, size_});
+            x += widths_[c];
+        }
+        // Each line of a heading is its own text, so that a heading breaks where it is written to.
+        Band band;
+        std::size_t lines = 0;
+        for (const Column& column : columns_)
+            lines = std::max(lines, column.Heading.size());
+        const Measure& fonts = set_.Fonts();
+        band.Height = 2 * kCellPadding + static_cast<double>(lines) * fonts.Line(size_);
+        Frame(band, kHeadingFill);
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            double baseline = kCellPadding;
+            for (const std::string& line : columns_[c].Heading) {
+                baseline += fonts.Ascent(size_);
+                TextPrimitive text{{cells[c].X + cells[c].Width / 2, baseline}, line, kBlack, TextAnchor::Middle, true};
+                text.Size = Size();
+                band.Items.push_back(std::move(text));
+                baseline += fonts.Descent(size_) + kLineGap;
+            }
+        }
+        return band;
+    }
+
+    Band Row(const TableRow& row) const
+    {
+        std::vector<Cell> cells;
+        double x = x_;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const std::string text = c < row.Cells.size() ? row.Cells[c] : std::string();
+            cells.push_back(Cell{x + kCellPadding, widths_[c] - 2 * kCellPadding, text, columns_[c].Align, false,
+                                 row.Colour, size_});
+            x += widths_[c];
+        }
+        Band text = set_.Cells(cells, kCellPadding);
+        // An empty row is as high as one with text.
+        text.Height = std::max(text.Height, 2 * kCellPadding + set_.Fonts().Line(size_));
+        for (Primitive& item : text.Items)
+            std::get<TextPrimitive>(item).Size = Size();
+        Band band;
+        band.Height = text.Height;
+        Frame(band, std::nullopt);
+        for (Primitive& item : text.Items)
+            band.Items.push_back(std::move(item));
+        if (!row.Mark.empty()) {
+            TextPrimitive mark{{x_ + widths_[0] - kCellPadding, kCellPadding + set_.Fonts().Ascent(size_)}, row.Mark,
+                               row.Colour, TextAnchor::End};
+            mark.Size = Size();
+            band.Items.emplace_back(std::move(mark));
+        }
+        return band;
+    }
+
+private:
+    double Size() const { return size_ == kNoteFontSize ? 0 : size_; }
+
+    void Frame(Band& band, std::optional<Rgb> fill) const
+    {
+        double x = x_;
+        for (double width : widths_) {
+            RectPrimitive cell{{x, 0, width, band.Height}, fill.has_value(), fill.value_or(Rgb{}), true, {kRule, 0.5}};
+            band.Items.push_back(cell);
+            x += width;
+        }
+    }
+
+    const Typesetter& set_;
+    std::vector<Column> columns_;
+    double x_;
+    double size_ = kNoteFontSize;
+    std::vector<double> widths_;
+};
+
+// Lays blocks down the pages, a new page where the next block does not fit; a block taller
+// than a whole page breaks between its bands.
+class Pager {
+public:
+    Pager(std::vector<Picture>& pages, const Measure& fonts) : pages_(pages), fonts_(fonts) {}
+
+    // The first page of a part of the note, portrait or landscape like the pages after it.
+    void Start(bool landscape)
+    {
+        landscape_ = landscape;
+        repeated_.clear();
+        NewPage();
+    }
+
+    // The header bands to repeat at the top of each further page.
+    void Repeat(std::vector<Band> bands) { repeated_ = std::move(bands); }
+
+    double Width() const { return PageWidth() - kMarginLeft - kMarginRight; }
+
+    void Place(Block block)
+    {
+        const double height = block.Height();
+        if (height > Room() && !fresh_)
+            NewPage();
+        for (Band& band : block.Bands) {
+            if (band.Height > Room() && !fresh_)
+                NewPage();
+            Put(std::move(band));
+        }
+    }
+
+    void Place(Band band)
+    {
+        Block block;
+        block.Add(std::move(band));
+        Place(std::move(block));
+    }
+
+    void Gap(double height)
+    {
+        if (!fresh_)
+            y_ += std::min(height, Room());
+    }
+
+    // "Лист N из M" at the bottom right of every page.
+    void Number()
+    {
+        const std::size_t count = pages_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Picture& page = pages_[i];
+            const std::string text = "Лист " + std::to_string(i + 1) + " из " + std::to_string(count);
+            const PicturePoint at{page.Width - kMarginRight,
+                                  page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)};
+            page.Items.emplace_back(TextPrimitive{at, text, kBlack, TextAnchor::End});
+        }
+    }
+
+private:
+    double PageWidth() const { return landscape_ ? kNoteLongSide : kNoteShortSide; }
+    double PageHeight() const { return landscape_ ? kNoteShortSide : kNoteLongSide; }
+    // The content ends above the page number's line.
+    double Bottom() const { return PageHeight() - kMarginBottom - fonts_.Line(kNoteFontSize) - 6; }
+    double Room() const { return Bottom() - y_; }
+
+    void NewPage()
+    {
+        Picture page;
+        page.Width = PageWidth();
+        page.Height = PageHeight();
+        page.Title = kTitle;
+        page.FontFamily = kNoteFont;
+        page.FontSize = kNoteFontSize;
+        pages_.push_back(std::move(page));
+        y_ = kMarginTop;
+        fresh_ = true;
+        for (const Band& band : repeated_)
+            Put(band);
+        fresh_ = true;
+    }
+
+    void Put(Band band)
+    {
+        Picture& page = pages_.back();
+        for (Primitive& item : band.Items) {
+            Shift(item, kMarginLeft, y_);
+            page.Items.push_back(std::move(item));
+        }
+        y_ += band.Height;
+        fresh_ = false;
+    }
+
+    std::vector<Picture>& pages_;
+    const Measure& fonts_;
+    bool landscape_ = false;
+    std::vector<Band> repeated_;
+    double y_ = kMarginTop;
+    bool fresh_ = true;
+};
+
+std::string Grouped(double value, const NumberFormat& format)
+{
+    return FormatGrouped(value, 2, format);
+}
+
+Block TitleBlock(const Typesetter& set, const NoteInfo& info)
+{
+    Block block;
+    for (const std::string& line : Wrap(kTitle, set.Width(), true, kTitleSize, set.Fonts()))
+        block.Add(set.Cells({Cell{0, set.Width(), line, TextAnchor::Middle, true, kBlack, kTitleSize}}));
+    block.Space(kSectionGap);
+    const double valueX = 90;
+    block.Add(set.Values("Программа:", {info.Program + " " + info.Version}, valueX));
+    block.Add(set.Values("Дата:", {info.Date}, valueX));
+    if (!info.FileName.empty())
+        block.Add(set.Values("Отчет:", {info.FileName}, valueX));
+    return block;
+}
+
+Block MethodBlock(const Typesetter& set)
+{
+    Block block;
+    block.Add(set.Paragraph("Методика расчета", 0, true, kHeadingSize));
+    block.Space(kLineGap);
+    const char* const lines[] = {
+        "1. Сопротивление петли \"фаза-ноль\" складывается из трети сопротивления трансформатора, "
+        "сопротивлений участков линии и переходного сопротивления контактов и дуги: "
+        "Rф-н = Rт/3 + Rл + Rпр, Xф-н = Xт/3 + Xл, |Zф-н| = √(Rф-н² + Xф-н²).",
+        "2. Ток однофазного короткого замыкания: Iокз = U / |Zф-н|, где U = 231 В.",
+        "3. Аппарат защиты срабатывает за нормативное время, если Iокз ≥ Iср, где Iср — ток срабатывания "
+        "аппарата защиты; нормативное время — Тср < 0,4 с для автоматического выключателя, "
+        "Тср < 5 с или Тср < 0,4 с для плавкого предохранителя.",
+    };
+    for (const char* line : lines)
+        block.Add(set.Paragraph(line, kIndent));
+    return block;
+}
+
+bool PointFails(const PointDetails& details)
+{
+    return details.HasDevice && details.Record.TokSR > 0 && details.Record.Iokz < details.Record.TokSR;
+}
+
+std::string TripCurrentText(double tokSR, const NumberFormat& format)
+{
+    return "Iср=" + FormatGeneral(tokSR, format) + " А";
+}
+
+void SegmentsTable(Block& block, const Typesetter& set, const PointDetails& details, const CalculationTexts& texts)
+{
+    const CircuitInput& in = details.Circuit;
+    const CalcRecord& record = details.Record;
+    const std::vector<int> segments = SegmentsInUse(record);
+    if (segments.empty()) {
+        block.Add(set.Paragraph(kReachNoSegment, kIndent));
+        return;
+    }
+    std::vector<Column> columns{
+        {{"Участок"}, TextAnchor::Start},
+        {{"Тип линии"}, TextAnchor::Start},
+        {{"Материал", "жилы"}, TextAnchor::Start},
+        {{"Длина", "линии, м"}, TextAnchor::End},
+        {{"Количество", "параллельных", "проводов, шт."}, TextAnchor::End},
+        {{"Сечение", "фаза, кв.мм."}, TextAnchor::End},
+        {{"Сечение", "ноль, кв.мм."}, TextAnchor::End},
+        {{"Rл, мОм"}, TextAnchor::End},
+        {{"Xл, мОм"}, TextAnchor::End},
+    };
+    std::vector<TableRow> rows;
+    for (const int i : segments)
+        rows.push_back(TableRow{{SegmentName(i), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
+                                 in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], texts.RLine[i],
+                                 texts.XLine[i]},
+                                kBlack,
+                                {}});
+    rows.push_back(TableRow{{"Суммарное:", "", "", "", "", "", "", texts.RLineSum, texts.XLineSum}, kBlack, {}});
+    const Table table(set, columns, rows, kIndent, set.Width() - kIndent, false);
+    block.Add(table.Header());
+    for (const TableRow& row : rows)
+        block.Add(table.Row(row));
+}
+
+Block PointBlock(const Typesetter& set, const std::string& name, const PointDetails& details)
+{
+    const NumberFormat& format = set.Format();
+    const CalcRecord& record = details.Record;
+    const CalculationTexts texts = MakeCalculationTexts(record, details.Circuit.TransPowerText, format);
+    const bool fails = PointFails(details);
+    const Rgb verdictColour = fails ? kReachWarning : kBlack;
+    const double valueX = 250;
+
+    Block block;
+    block.Add(set.Paragraph("Точка " + name, 0, true, kHeadingSize, verdictColour));
+
+    block.Space(kLineGap);
+    block.Add(set.Paragraph("Трансформатор", 0, true));
+    block.Add(set.Values("Номинальная мощность:", {texts.St}, valueX));
+    block.Add(set.Values("Схема соединения обмоток:", {details.Circuit.WindKindText}, valueX));
+    block.Add(set.Values("Сопротивление току однофазного КЗ:", {texts.Rt, texts.Xt, texts.Zt}, valueX));
+    const std::string rt3 = "Rт/3=" + Grouped(record.Rt / 3, format) + " мОм";
+    const std::string xt3 = "Xт/3=" + Grouped(record.Xt / 3, format) + " мОм";
+    block.Add(set.Values("В петле \"фаза-ноль\" (треть):", {rt3, xt3}, valueX));
+
+    block.Space(kSectionGap);
+    block.Add(set.Paragraph("Линия", 0, true));
+    SegmentsTable(block, set, details, texts);
+
+    block.Space(kSectionGap);
+    block.Add(set.Values("Переходное сопротивление контактов+сопротивление электрической дуги:", {texts.Rother},
+                         valueX));
+
+    block.Space(kSectionGap);
+    block.Add(set.Paragraph("Сопротивление петли \"фаза-ноль\":", 0, true));
+    const std::string rt = Grouped(record.Rt / 3, format);
+    const std::string xt = Grouped(record.Xt / 3, format);
+    const std::string rsum = Grouped(record.Rsum, format);
+    const std::string xsum = Grouped(record.Xsum, format);
+    const std::string zsum = Grouped(record.Zsum, format);
+    block.Add(set.Paragraph("Rф-н = Rт/3 + Rл + Rпр = " + rt + " + " + texts.RLineSum + " + " +
+                                FormatGrouped(record.Rother, 0, format) + " = " + rsum + " мОм",
+                            kIndent));
+    block.Add(set.Paragraph("Xф-н = Xт/3 + Xл = " + xt + " + " + texts.XLineSum + " = " + xsum + " мОм", kIndent));
+    block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм",
+                            kIndent));
+    block.Add(set.Paragraph("Iокз = U / |Zф-н| = 231 В / " + zsum + " мОм = " + IokzText(record.Iokz, format) + " А",
+                            kIndent));
+    block.Add(set.Paragraph(texts.Result, kIndent, true));
+
+    block.Space(kSectionGap);
+    block.Add(set.Paragraph("Аппарат защиты", 0, true));
+    if (details.HasDevice) {
+        const DeviceInput& device = details.Device;
+        block.Add(set.Values("Тип аппарата защиты:", {record.TypeDDText}, valueX));
+        block.Add(set.Values("Номинальный ток:", {record.ToknomText}, valueX));
+        if (device.AVSelected) {
+            if (device.TokNRTicked)
+                block.Add(set.Values("Ток срабатывания независимого расцепителя:", {device.TokNRText + " А"}, valueX));
+            else
+                block.Add(set.Values("Коэффициент независимого расцепителя:", {device.TokNRText}, valueX));
+        }
+        block.Add(set.Values("Коэффициент запаса:", {record.KZText}, valueX));
+        if (!device.AVSelected)
+            block.Add(set.Values("Нормативное время срабатывания:", {device.TimePPText}, valueX));
+        block.Add(set.Values("Ток срабатывания:", {TripCurrentText(record.TokSR, format)}, valueX));
+        block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
+    } else {
+        block.Add(set.Paragraph("Аппарат защиты: не задан", kIndent));
+    }
+    block.Add(set.Values("Состояние:", {record.StatusDDText}, valueX, verdictColour, true));
+
+    const std::vector<int> segments = SegmentsInUse(record);
+    if (details.HasDevice && record.TokSR > 0 && !segments.empty()) {
+        block.Space(kSectionGap);
+        block.Add(set.Paragraph("Предельная длина линии", 0, true));
+        for (const int segment : segments) {
+            const ProtectionReach reach = FindProtectionReach(record, segment);
+            const ReachTexts texts = MakeReachTexts(reach, format);
+            const bool never = reach.Outcome == ReachOutcome::NeverTrips;
+            block.Add(set.Values(SegmentName(segment) + ":", {texts.Reach}, 90, never ? kReachWarning : kBlack));
+            if (reach.Outcome == ReachOutcome::Reach)
+                block.Add(set.Values("", {texts.Margin}, 90, texts.Shortage ? kReachWarning : kBlack));
+        }
+    }
+    return block;
+}
+
+void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& table)
+{
+    std::vector<Column> columns;
+    for (int c = 0; c < kReportCols; ++c) {
+        const ReportHeading& heading = kReportHeadings[c];
+        columns.push_back(Column{{heading.Name, heading.Unit}, c == 0 ? TextAnchor::Start : TextAnchor::End});
+    }
+    std::vector<TableRow> rows;
+    bool anyWithoutInputs = false;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const ReportRow& row = table.Row(r);
+        TableRow out{{row.Cells.begin(), row.Cells.end()}, kBlack, {}};
+        if (!row.Cells[0].empty() && !row.Details) {
+            out.Mark = kNoInputsMark;
+            anyWithoutInputs = true;
+        }
+        if (row.Details && PointFails(*row.Details))
+            out.Colour = kReachWarning;
+        rows.push_back(std::move(out));
+    }
+    const Table layout(set, columns, rows, 0, set.Width(), true);
+
+    Block heading;
+    heading.Add(set.Paragraph("Таблица отчета", 0, true, kHeadingSize));
+    heading.Space(kLineGap);
+    heading.Add(layout.Header());
+    pager.Place(heading);
+    pager.Repeat({layout.Header()});
+    for (const TableRow& row : rows)
+        pager.Place(layout.Row(row));
+    if (anyWithoutInputs) {
+        Block legend;
+        legend.Space(kLineGap);
+        legend.Add(set.Paragraph(std::string(kNoInputsMark) +
+                                 " — исходные данные точки неизвестны (точка загружена из файла отчета)"));
+        pager.Repeat({});
+        pager.Place(legend);
+    }
+}
+
+} // namespace
 
 std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteInfo& info,
                                            const NumberFormat& format, const TextMetrics& metrics)
 {
-    (void)table;
-    (void)info;
-    (void)format;
-    (void)metrics;
-    return {};  // laid out on the note's own branch
+    const Measure fonts(metrics);
+    std::vector<Picture> pages;
+    Pager pager(pages, fonts);
+
+    pager.Start(false);
+    const Typesetter portrait(fonts, format, pager.Width());
+    pager.Place(TitleBlock(portrait, info));
+    pager.Gap(kBlockGap);
+    pager.Place(MethodBlock(portrait));
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const ReportRow& row = table.Row(r);
+        if (row.Cells[0].empty() || !row.Details)
+            continue;
+        pager.Gap(kBlockGap);
+        pager.Place(PointBlock(portrait, row.Cells[0], *row.Details));
+    }
+
+    pager.Start(true);
+    const Typesetter landscape(fonts, format, pager.Width());
+    ReportTableBlocks(pager, landscape, table);
+
+    pager.Number();
+    return pages;
 }
 
 } // namespace zomir

@@ -23,6 +23,12 @@ namespace zomir {
 inline constexpr double kNoteShortSide = 595.28;
 inline constexpr double kNoteLongSide = 841.89;
 
+// The margins, in points: every primitive stays inside them, the page number's line included.
+inline constexpr double kNoteMarginLeft = 20 * 72 / 25.4;
+inline constexpr double kNoteMarginRight = 10 * 72 / 25.4;
+inline constexpr double kNoteMarginTop = 15 * 72 / 25.4;
+inline constexpr double kNoteMarginBottom = 15 * 72 / 25.4;
+
 // Every text is in this family; body texts at this size (points), headings at their own Size.
 inline constexpr const char* kNoteFont = "Times New Roman";
 inline constexpr double kNoteFontSize = 10;
@@ -35,9 +41,13 @@ struct NoteInfo {
     std::string FileName;  // the report's file name as the user sees it; empty when it has none
 };
 
-// The pages in order; each Picture's Width x Height is A4 portrait or landscape. Numbers are
-// written with `format`'s separators, as the windows write them. `metrics` measures texts in
-// kNoteFont at kNoteFontSize; a text of another size is as wide, scaled by the sizes' ratio. Floating-point faults propagate.
+// The pages in order: the title, the method and the points' blocks on A4 portrait pages, the
+// report table on A4 landscape pages with its headings repeated on each (made smaller where
+// its widest texts need it); "Лист N из M" at the bottom right of every page. Each Picture's
+// Width x Height is A4 portrait or landscape. Numbers are written with `format`'s
+// separators, as the windows write them. `metrics` measures texts in kNoteFont at
+// kNoteFontSize; a text of another size is as wide, scaled by the sizes' ratio.
+// Floating-point faults propagate.
 std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteInfo& info,
                                            const NumberFormat& format, const TextMetrics& metrics);
 

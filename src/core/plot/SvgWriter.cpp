@@ -120,6 +120,8 @@ void WriteItem(std::string& out, const TextPrimitive& text)
         out += " text-anchor=\"end\"";
     if (text.Bold)
         out += " font-weight=\"bold\"";
+    if (text.Size > 0)
+        out += " font-size=\"" + Number(text.Size) + "\"";
     if (text.Angle != 0)
         out += " transform=\"rotate(" + Number(text.Angle) + ' ' + Number(text.At.X) + ' ' + Number(text.At.Y) + ")\"";
     out += ">" + EscapeXml(text.Text) + "</text>\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SVG document of a picture: UTF-8, one element per primitive, each text one <text>
-// element with its characters escaped, sizes in logical pixels with a view box of the same.
+// element with its characters escaped and, where it has a size of its own, its font-size;
+// sizes in logical pixels with a view box of the same.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+#include "NoteOutput.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <string_view>
+
+#include "common/FileBytes.h"
+#include "PicturePainter.h"
+#include "common/PlatformError.h"
+#include "report/ProjectFile.h"
+#include "report/ReportFile.h"
+#include "report/ReportModel.h"
+#include "system/System.h"
+
+namespace zomir {
+
+namespace {
+
+QPageLayout PageLayoutFor(const Picture& page)
+{
+    const QPageLayout::Orientation orientation =
+        page.Width > page.Height ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+// A printer may refuse margins narrower than its own; its paper still turns.
+void TurnPaper(QPagedPaintDevice& device, const Picture& page)
+{
+    const QPageLayout layout = PageLayoutFor(page);
+    if (!device.setPageLayout(layout))
+        device.setPageOrientation(layout.orientation());
+}
+
+} // namespace
+
+QFont NoteFont()
+{
+    QFont font = PictureFont(kNoteFont, kNoteFontSize);
+    // Paper and PDF place glyphs by their outlines' own advances: the layout measures the same.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+NoteInfo MakeNoteInfo(const std::string& reportFileName)
+{
+    NoteInfo info;
+    info.Program = "Зомир";
+    info.Version = ZOMIR_VERSION;
+    info.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    if (!reportFileName.empty())
+        info.FileName = QFileInfo(QString::fromStdString(reportFileName)).fileName().toStdString();
+    return info;
+}
+
+std::vector<Picture> LayoutNote(const ReportTable& table, const NoteInfo& info, const NumberFormat& format)
+{
+    return LayoutCalculationNote(table, info, format, MeasureIn(NoteFont()));
+}
+
+void PaintNotePages(QPagedPaintDevice& device, const std::vector<Picture>& pages)
+{
+    if (!pages.empty())
+        TurnPaper(device, pages.front());
+    QPainter painter;
+    if (!painter.begin(&device))
+        return;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            TurnPaper(device, pages[i]);
+            device.newPage();
+        }
+        painter.save();
+        // The page's points to the device's pixels; the paint rectangle starts at the paper's corner.
+        painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+        PaintPicture(painter, pages[i], QFont::PreferNoHinting);
+        painter.restore();
+    }
+    painter.end();
+}
+
+QByteArray NotePdf(const std::vector<Picture>& pages, const QString& title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Зомир " ZOMIR_VERSION));
+        writer.setResolution(1200);
+        PaintNotePages(writer, pages);
+    }
+    return bytes;
+}
+
+void WriteNotePdf(const std::vector<Picture>& pages, const std::string& fileName)
+{
+    const QString title = pages.empty() || pages.front().Title.empty() ? QStringLiteral("Зомир")
+                                                                        : QString::fromStdString(pages.front().Title);
+    const QByteArray bytes = NotePdf(pages, title);
+    SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+NoteReport ReadReportForNote(const std::string& fileName, const NumberFormat& format)
+{
+    std::string bytes;
+    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
+        ThrowInOutError(error);
+    NoteReport report;
+    ReportModel model;
+    if (IsProjectFile(fileName, bytes)) {
+        ProjectContent project = ParseProjectFile(bytes, format);
+        if (project.Status != ProjectStatus::Read) {
+            report.Refusal = ProjectStatusMessage(project);
+            return report;
+        }
+        ApplyReportFile(model, ReportFileContent{std::move(project.Rows), false});
+    } else {
+        ReportFileContent content = ParseReportFile(bytes);
+        report.Damaged = content.Damaged;
+        ApplyReportFile(model, std::move(content));
+    }
+    report.Table = model.Table();
+    return report;
+}
+
+} // namespace zomir

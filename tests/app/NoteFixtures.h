@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// A report for the calculation note's tests: points calculated as the windows calculate them,
+// each keeping how it was calculated, and a point read from a file, which keeps nothing.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "calc/ProtectionReach.h"
+#include "calc/ShortCircuit.h"
+#include "common/RecordingMessages.h"
+#include "device/ProtectiveDevice.h"
+#include "note/WindowTexts.h"
+#include "report/ReportPoint.h"
+#include "report/ReportTable.h"
+#include "TestCircuit.h"
+
+namespace zomir::test {
+
+struct NotePoint {
+    const char* name;
+    CircuitInput circuit;
+    bool hasDevice;
+    DeviceInput device;
+};
+
+inline std::vector<NotePoint> NotePoints()
+{
+    CircuitInput cable = DefaultInput();
+    cable.FfLineText[0] = "95";
+    cable.FnLineText[0] = "50";
+    cable.LengthLineText[0] = "120";
+    CircuitInput twoSegments = cable;
+    twoSegments.FfLineText[1] = "2.5";
+    twoSegments.FnLineText[1] = "2.5";
+    twoSegments.LengthLineText[1] = "1250";
+    twoSegments.RArcText = "15";
+    return {
+        {"К-1", DefaultInput(), false, {}},
+        {"Щит №2", cable, true, Breaker("16", "10 (\"C\")", "1.1")},
+        {"ТП-5а", twoSegments, true, Fuse("ППН", "63", "Тср < 5 с", "1.1")},
+    };
+}
+
+// The points in rows 0.., each with its details; then a row as an okz file gives it.
+inline ReportTable NoteTable(const NumberFormat& format)
+{
+    ReportTable table;
+    int row = 0;
+    for (const NotePoint& point : NotePoints()) {
+        RecordingMessages messages;
+        auto details = std::make_shared<PointDetails>();
+        details->Circuit = point.circuit;
+        Calculate(point.circuit, details->Record, messages);
+        if (point.hasDevice) {
+            details->HasDevice = true;
+            details->Device = point.device;
+            CalculateTripCurrent(point.device, details->Record, messages, format);
+        }
+        ReportRow made = MakeReportRow(point.name, details->Record, format);
+        made.Details = details;
+        table.SetRow(row++, made);
+    }
+    ReportRow read;
+    read.Cells = {"Из файла", "1.60", "4.30", "0.50", "0.10", "15", "17.10", "4.40", "17.66", "13081", "660", "Тср < 5 с"};
+    table.SetRow(row, read);
+    return table;
+}
+
+// The texts a point's block shows as they were typed: the transformer, the used segments'
+// fields and the arc's resistance, and the device's fields.
+inline QStringList InputTexts(const PointDetails& details)
+{
+    QStringList texts;
+    const CircuitInput& in = details.Circuit;
+    texts << QString::fromStdString(in.TransPowerText) << QString::fromStdString(in.WindKindText)
+          << QString::fromStdString(in.RArcText);
+    for (const int i : SegmentsInUse(details.Record)) {
+        for (const std::string* text : {&in.FfLineText[i], &in.FnLineText[i], &in.StuffLineText[i],
+                                        &in.KindPerformLineText[i], &in.LengthLineText[i], &in.QuanParLineText[i]})
+            texts << QString::fromStdString(*text);
+    }
+    if (details.HasDevice) {
+        const DeviceInput& device = details.Device;
+        if (device.AVSelected) {
+            texts << QString::fromStdString(device.TokNRText);
+        } else {
+        }
+    }
+    return texts;
+}
+
+// The values of a point as the results window and the device dialog show them: the
+// transformer's, each used segment's and the sums, the loop's, the current, the verdict and
+// the reach of each segment.
+// (The device's own fields show in the record's texts: "Iном=16 А", "Кз=1.1".)
+inline QStringList ValueTexts(const PointDetails& details, const NumberFormat& format)
+{
+    const CalcRecord& r = details.Record;
+    const CalculationTexts calc = MakeCalculationTexts(r, details.Circuit.TransPowerText, format);
+    std::vector<const std::string*> values{&calc.St, &calc.Rt, &calc.Xt, &calc.Zt, &calc.RLineSum, &calc.XLineSum,
+                                           &calc.Rother, &calc.Result};
+    for (const int i : SegmentsInUse(r)) {
+        values.push_back(&calc.RLine[i]);
+        values.push_back(&calc.XLine[i]);
+    }
+    if (details.HasDevice)
+        for (const std::string* text : {&r.TypeDDText, &r.ToknomText, &r.KZText, &r.TokSRText, &r.TimeSRText})
+            values.push_back(text);
+    values.push_back(&r.StatusDDText);
+    QStringList texts;
+    for (const std::string* text : values)
+        texts << QString::fromStdString(*text);
+    // The reach of each segment, where the device trips at all.
+    if (details.HasDevice && r.TokSR > 0)
+        for (const int i : SegmentsInUse(r)) {
+            const ProtectionReach reach = FindProtectionReach(r, i);
+            const ReachTexts lines = MakeReachTexts(reach, format);
+            texts << QString::fromStdString(lines.Reach);
+            if (reach.Outcome == ReachOutcome::Reach)
+                texts << QString::fromStdString(lines.Margin);
+        }
+    return texts;
+}
+
+} // namespace zomir::test

@@ -1,0 +1,490 @@
+// SPDX-License-Identifier: MIT
+// The calculation note's layout for reports of 1, 14 and 200 points, with and without the
+// points' inputs, with a long name, a cell wider than the page and points that fail, in both
+// kinds of separators: every primitive stays inside its page's margins and a table's text
+// inside its cell, a point's block never breaks across pages and holds every input and value
+// of its point as the windows write them, the report table shows every cell of the grid under
+// its headings, and every page says "Лист N из M" at its right.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/ProtectionReach.h"
+#include "calc/ShortCircuit.h"
+#include "common/RecordingMessages.h"
+#include "device/ProtectiveDevice.h"
+#include "note/CalculationNote.h"
+#include "report/ReportPoint.h"
+#include "TestCircuit.h"
+
+using namespace zomir;
+using namespace zomir::test;
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+// 5 points a character at 10 points (6 in bold), as wide as a serif face is on average.
+TextMetrics FixedMetrics()
+{
+    TextMetrics metrics;
+    metrics.Width = [](const std::string& text, bool bold) {
+        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        return static_cast<double>(characters) * (bold ? 6 : 5);
+    };
+    metrics.Ascent = 9;
+    metrics.Descent = 3;
+    return metrics;
+}
+
+const NumberFormat kDots{".", ","};
+const NumberFormat kCommas{",", "\xC2\xA0"};
+
+const char* const kSections[] = {"16", "25", "35", "50", "70", "95"};
+
+enum class Device { None, Breaker, Fuse, TooBig };
+
+// One point calculated by the program's own operations: `segments` cable segments in use, the
+// last one `length` metres long.
+PointDetailsPtr Calculated(int segments, const char* length, Device device, const NumberFormat& format)
+{
+    auto details = std::make_shared<PointDetails>();
+    CircuitInput& in = details->Circuit;
+    in = DefaultInput();
+    for (int i = 0; i < segments; ++i) {
+        in.FfLineText[i] = kSections[5 - i];
+        in.FnLineText[i] = kSections[4 - std::min(i, 4)];
+        in.StuffLineText[i] = i % 2 ? kCu : kAl;
+        in.KindPerformLineText[i] = i % 2 ? kPvc : kPaper;
+        in.LengthLineText[i] = i + 1 == segments ? length : "20";
+        in.QuanParLineText[i] = i == 0 ? "2" : "нет";
+    }
+    RecordingMessages messages;
+    EXPECT_EQ(Calculate(in, details->Record, messages), CalcOutcome::CalcOk);
+    AlertDeviceDefence(details->Record);
+    if (device != Device::None) {
+        details->HasDevice = true;
+        details->Device = device == Device::Breaker ? Breaker("16", "10 (\"C\")", "1.1")
+                          : device == Device::Fuse  ? Fuse("ППН", "63", "Тср < 5 с", "1")
+                                                    : Breaker("100", "10 (\"C\")", "1.1");
+        EXPECT_TRUE(CalculateTripCurrent(details->Device, details->Record, messages, format));
+    }
+    EXPECT_TRUE(messages.entries.empty());
+    return details;
+}
+
+struct NoteCase {
+    const char* name;
+    int points;
+    bool inputs;           // the points keep their inputs (else: read from an okz file)
+    int withoutInputsEvery;  // with inputs, every n-th point has none (0: none lacks them)
+    bool longName;         // the second point's name is long enough to wrap
+    NumberFormat format;
+    bool wideCell = false;  // a cell read from a file is wider than the landscape page
+};
+
+std::ostream& operator<<(std::ostream& out, const NoteCase& c) { return out << c.name; }
+
+std::string PointName(const NoteCase& c, int i)
+{
+    if (c.longName && i == 1)
+        return "Щит ЩР-1 на вводе в здание котельной, третья секция шин, присоединение насоса подпитки "
+               "теплосети, кабель по эстакаде вдоль северной стены и далее в лотке";
+    return "Т" + std::to_string(i + 1);
+}
+
+ReportTable MakeReport(const NoteCase& c)
+{
+    ReportTable table;
+    table.SetRowCount(std::max(kReportMinRows, c.points));
+    for (int i = 0; i < c.points; ++i) {
+        // Every fourth point has a long last segment and a device too big to trip.
+        const Device device = i % 4 == 3 ? Device::TooBig : static_cast<Device>(i % 3);
+        const char* length = i % 4 == 3 ? "900" : "45";
+        const PointDetailsPtr details = Calculated(1 + i % kSegmentCount, length, device, c.format);
+        ReportRow row = MakeReportRow(PointName(c, i), details->Record, c.format);
+        const bool keeps = c.inputs && (c.withoutInputsEvery == 0 || i % c.withoutInputsEvery != 1);
+        if (keeps)
+            row.Details = details;
+        table.SetRow(i, row);
+    }
+    if (c.wideCell && c.points > 0)
+        table.SetCell(11, 0, std::string(200, 'W'));
+    return table;
+}
+
+const NoteInfo kInfo{"Зомир", "2.1", "16.12.2026", "/home/инженер/отчеты/котельная.okz"};
+
+bool Landscape(const Picture& page)
+{
+    return page.Width > page.Height;
+}
+
+double SizeOf(const TextPrimitive& text)
+{
+    return text.Size > 0 ? text.Size : kNoteFontSize;
+}
+
+// A text's box as the fake metrics measure it.
+PictureRect Box(const TextPrimitive& text)
+{
+    const TextMetrics metrics = FixedMetrics();
+    const double scale = SizeOf(text) / kNoteFontSize;
+    const double width = metrics.Width(text.Text, text.Bold) * scale;
+    double left = text.At.X;
+    if (text.Anchor == TextAnchor::Middle)
+        left -= width / 2;
+    else if (text.Anchor == TextAnchor::End)
+        left -= width;
+    return {left, text.At.Y - metrics.Ascent * scale, width, (metrics.Ascent + metrics.Descent) * scale};
+}
+
+std::vector<const TextPrimitive*> Texts(const Picture& page)
+{
+    std::vector<const TextPrimitive*> texts;
+    for (const Primitive& item : page.Items)
+        if (const auto* text = std::get_if<TextPrimitive>(&item))
+            texts.push_back(text);
+    return texts;
+}
+
+bool IsPageNumber(const TextPrimitive& text)
+{
+    return text.Text.rfind("Лист ", 0) == 0;
+}
+
+// A point's block as the page shows it: its name and its texts, in order.
+struct ShownBlock {
+    std::string Name;
+    std::size_t Page = 0;
+    std::vector<const TextPrimitive*> Texts;
+};
+
+bool IsHeadingLine(const TextPrimitive& text)
+{
+    return text.Bold && text.Size == 12;
+}
+
+// The points' blocks of the portrait pages; a page's texts before its first heading in `loose`.
+std::vector<ShownBlock> Blocks(const std::vector<Picture>& pages, std::vector<std::vector<const TextPrimitive*>>& loose)
+{
+    std::vector<ShownBlock> blocks;
+    loose.assign(pages.size(), {});
+    for (std::size_t p = 0; p < pages.size() && !Landscape(pages[p]); ++p) {
+        bool inHeading = false;
+        bool inBlock = false;
+        for (const TextPrimitive* text : Texts(pages[p])) {
+            if (IsPageNumber(*text))
+                continue;
+            if (IsHeadingLine(*text) && text->Text.rfind("Точка ", 0) == 0) {
+                blocks.push_back({text->Text.substr(std::string("Точка ").size()), p, {}});
+                inHeading = inBlock = true;
+            } else if (inHeading && IsHeadingLine(*text)) {
+                blocks.back().Name += " " + text->Text;
+            } else {
+                inHeading = false;
+                if (inBlock)
+                    blocks.back().Texts.push_back(text);
+                else
+                    loose[p].push_back(text);
+            }
+        }
+    }
+    return blocks;
+}
+
+const TextPrimitive* Find(const std::vector<const TextPrimitive*>& texts, const std::string& wanted, bool part = false)
+{
+    for (const TextPrimitive* text : texts)
+        if (part ? text->Text.find(wanted) != std::string::npos : text->Text == wanted)
+            return text;
+    return nullptr;
+}
+
+// Every text of a point that the note must show, whole or (second) inside a formula's line.
+std::vector<std::pair<std::string, bool>> Expected(const PointDetails& details, const NumberFormat& format)
+{
+    const CircuitInput& in = details.Circuit;
+    const CalcRecord& r = details.Record;
+    auto grouped = [&](double value) { return FormatGrouped(value, 2, format); };
+    const std::string iokz = FormatGeneral(static_cast<double>(RoundToInt(r.Iokz)), format);
+    std::vector<std::pair<std::string, bool>> texts{
+        {"Sном=" + in.TransPowerText + " кВ*А", false},
+        {in.WindKindText, false},
+        {"Rт=" + FormatGeneral(r.Rt, format) + " мОм", false},
+        {"Xт=" + FormatGeneral(r.Xt, format) + " мОм", false},
+        {"Rт/3=" + grouped(r.Rt / 3) + " мОм", false},
+        {"Xт/3=" + grouped(r.Xt / 3) + " мОм", false},
+        {"Rпр=" + FormatGrouped(r.Rother, 0, format) + " мОм", false},
+        {grouped(r.RLineSum), false},
+        {grouped(r.XLineSum), false},
+        {"= " + grouped(r.Rsum) + " мОм", true},
+        {"= " + grouped(r.Xsum) + " мОм", true},
+        {"= " + grouped(r.Zsum) + " мОм", true},
+        {"Ток однофазного короткого замыкания равен " + iokz + " А", false},
+        {r.StatusDDText, false},
+    };
+    for (const int i : SegmentsInUse(r))
+        for (const std::string& cell :
+             {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
+              in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], grouped(r.RLine[i]), grouped(r.XLine[i])})
+            texts.push_back({cell, false});
+    if (details.HasDevice) {
+        for (const std::string& text : {r.TypeDDText, r.ToknomText, r.KZText, r.TimeSRText})
+            texts.push_back({text, false});
+        texts.push_back({"Iср=" + FormatGeneral(r.TokSR, format) + " А", false});
+        texts.push_back({details.Device.AVSelected ? details.Device.TokNRText : details.Device.TokPPText, true});
+        if (!details.Device.AVSelected)
+            texts.push_back({details.Device.TimePPText, false});
+        for (const int i : SegmentsInUse(r)) {
+            const ProtectionReach reach = FindProtectionReach(r, i);
+            if (reach.Outcome == ReachOutcome::Reach)
+                texts.push_back({"Предельная длина участка: " +
+                                     FormatGrouped(RoundDownForShowing(reach.Reach), 2, format) + " м",
+                                 false});
+            else
+                texts.push_back({"Аппарат защиты не срабатывает за нормативное время при любой длине участка", false});
+        }
+    } else {
+        texts.push_back({"Аппарат защиты: не задан", false});
+    }
+    return texts;
+}
+
+bool Fails(const PointDetails& details)
+{
+    return details.HasDevice && details.Record.Iokz < details.Record.TokSR;
+}
+
+class Note : public testing::TestWithParam<NoteCase> {
+protected:
+    void SetUp() override
+    {
+        table_ = MakeReport(GetParam());
+        pages_ = LayoutCalculationNote(table_, kInfo, GetParam().format, FixedMetrics());
+        ASSERT_FALSE(pages_.empty());
+    }
+
+    ReportTable table_;
+    std::vector<Picture> pages_;
+};
+
+TEST_P(Note, EveryPrimitiveInsideItsPagesMargins)
+{
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+        const Picture& page = pages_[p];
+        const bool a4 = (page.Width == kNoteShortSide && page.Height == kNoteLongSide) ||
+                        (page.Width == kNoteLongSide && page.Height == kNoteShortSide);
+        EXPECT_TRUE(a4) << "page " << p + 1;
+        const PictureRect inside{kNoteMarginLeft - kEps, kNoteMarginTop - kEps,
+                                 page.Width - kNoteMarginLeft - kNoteMarginRight + 2 * kEps,
+                                 page.Height - kNoteMarginTop - kNoteMarginBottom + 2 * kEps};
+        auto within = [&](const PictureRect& box) {
+            return box.X >= inside.X && box.Y >= inside.Y && box.Right() <= inside.Right() &&
+                   box.Bottom() <= inside.Bottom();
+        };
+        std::vector<PictureRect> frames;
+        for (const Primitive& item : page.Items)
+            if (const auto* rect = std::get_if<RectPrimitive>(&item); rect && rect->Outlined)
+                frames.push_back(rect->Rect);
+        for (const Primitive& item : page.Items) {
+            if (const auto* text = std::get_if<TextPrimitive>(&item)) {
+                const PictureRect box = Box(*text);
+                EXPECT_TRUE(within(box)) << "page " << p + 1 << ": " << text->Text;
+                EXPECT_EQ(text->Angle, 0);
+                // A table's text stays inside its cell.
+                for (const PictureRect& frame : frames)
+                    if (text->At.X > frame.X && text->At.X < frame.Right() && text->At.Y > frame.Y &&
+                        text->At.Y < frame.Bottom()) {
+                        EXPECT_TRUE(box.X >= frame.X - kEps && box.Right() <= frame.Right() + kEps &&
+                                    box.Y >= frame.Y - kEps && box.Bottom() <= frame.Bottom() + kEps)
+                            << "page " << p + 1 << ": " << text->Text;
+                    }
+            } else if (const auto* rect = std::get_if<RectPrimitive>(&item)) {
+                EXPECT_TRUE(within(rect->Rect)) << "page " << p + 1;
+            } else if (const auto* line = std::get_if<LinePrimitive>(&item)) {
+                EXPECT_TRUE(within({std::min(line->From.X, line->To.X), std::min(line->From.Y, line->To.Y),
+                                    std::abs(line->To.X - line->From.X), std::abs(line->To.Y - line->From.Y)}));
+            }
+        }
+    }
+}
+
+TEST_P(Note, EveryPageNumberedAtItsRight)
+{
+    const std::string count = std::to_string(pages_.size());
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+        const std::vector<const TextPrimitive*> texts = Texts(pages_[p]);
+        const TextPrimitive* number = Find(texts, "Лист " + std::to_string(p + 1) + " из " + count);
+        ASSERT_NE(number, nullptr) << "page " << p + 1;
+        EXPECT_EQ(number->Anchor, TextAnchor::End);
+        EXPECT_NEAR(number->At.X, pages_[p].Width - kNoteMarginRight, kEps);
+        // Below everything else on the page.
+        for (const TextPrimitive* text : texts) {
+            if (text != number) {
+                EXPECT_LT(Box(*text).Bottom(), Box(*number).Y) << text->Text;
+            }
+        }
+    }
+}
+
+TEST_P(Note, PointsWholeOnTheirPagesWithEveryValue)
+{
+    const NoteCase& c = GetParam();
+    std::vector<std::vector<const TextPrimitive*>> loose;
+    const std::vector<ShownBlock> blocks = Blocks(pages_, loose);
+
+    // The title and the method come first; each further page of points starts with a point.
+    ASSERT_FALSE(Landscape(pages_.front()));
+    EXPECT_NE(Find(loose[0], "Расчет токов однофазного короткого замыкания"), nullptr);
+    EXPECT_NE(Find(loose[0], "Зомир 2.1"), nullptr);
+    EXPECT_NE(Find(loose[0], kInfo.Date), nullptr);
+    EXPECT_NE(Find(loose[0], kInfo.FileName), nullptr);
+    EXPECT_NE(Find(loose[0], "Iокз = U / |Zф-н|, где U = 231 В", true), nullptr);
+    for (std::size_t p = 1; p < loose.size(); ++p)
+        EXPECT_TRUE(loose[p].empty()) << "page " << p + 1 << " begins with " << loose[p].front()->Text;
+
+    std::size_t next = 0;
+    for (int i = 0; i < table_.RowCount(); ++i) {
+        const ReportRow& row = table_.Row(i);
+        if (row.Cells[0].empty() || !row.Details)
+            continue;
+        ASSERT_LT(next, blocks.size());
+        const ShownBlock& block = blocks[next++];
+        EXPECT_EQ(block.Name, row.Cells[0]);
+        for (const auto& [text, part] : Expected(*row.Details, c.format))
+            EXPECT_NE(Find(block.Texts, text, part), nullptr) << block.Name << ": " << text;
+        // A failing point says so in the warning colour.
+        const Rgb colour = Fails(*row.Details) ? kReachWarning : Rgb{};
+        const TextPrimitive* status = Find(block.Texts, row.Details->Record.StatusDDText);
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->Colour, colour) << block.Name;
+        if (Fails(*row.Details)) {
+            const TextPrimitive* shortage = Find(block.Texts, "Запаса нет: участок длиннее предельного на ", true);
+            ASSERT_NE(shortage, nullptr) << block.Name;
+            EXPECT_EQ(shortage->Colour, kReachWarning);
+            // The shortage's line wraps where it is too long for the page, between its words.
+            std::string joined;
+            for (const TextPrimitive* text : block.Texts)
+                joined += text->Text + " ";
+            EXPECT_NE(joined.find(", его длина должна быть не более "), std::string::npos) << block.Name;
+        }
+    }
+    EXPECT_EQ(next, blocks.size()) << "a point without inputs has a block";
+}
+
+TEST_P(Note, ReportTableHoldsEveryCellUnderItsHeadings)
+{
+    std::vector<const TextPrimitive*> cells;
+    std::size_t rowFrames = 0;
+    std::size_t tablePages = 0;
+    for (const Picture& page : pages_) {
+        if (!Landscape(page))
+            continue;
+        ++tablePages;
+        const std::vector<const TextPrimitive*> texts = Texts(page);
+        // The headings on every page of the table.
+        for (const char* heading : {"№ точки", "Rт/3", "Xт/3", "Rл", "Xл", "Rпр", "Rф-н", "Xф-н", "| Zф-н |", "Iокз",
+                                    "Iср", "Tср", "мОм", "А", "с"})
+            EXPECT_NE(Find(texts, heading), nullptr) << heading;
+        for (const TextPrimitive* text : texts)
+            if (!text->Bold && !IsPageNumber(*text) && text->Text != "*" && text->Text.rfind("* ", 0) != 0)
+                cells.push_back(text);
+        for (const Primitive& item : page.Items)
+            if (const auto* rect = std::get_if<RectPrimitive>(&item))
+                rowFrames += rect->Outlined && !rect->Filled;
+    }
+    ASSERT_GT(tablePages, 0u);
+    // A frame for every cell of every row, the empty ones too.
+    EXPECT_EQ(rowFrames, static_cast<std::size_t>(table_.RowCount()) * kReportCols);
+
+    std::vector<std::string> expected;
+    bool anyWithout = false;
+    for (int r = 0; r < table_.RowCount(); ++r) {
+        for (const std::string& cell : table_.Row(r).Cells)
+            if (!cell.empty())
+                expected.push_back(cell);
+        anyWithout = anyWithout || (!table_.Row(r).Cells[0].empty() && !table_.Row(r).Details);
+    }
+    std::vector<std::string> shown;
+    for (const TextPrimitive* text : cells)
+        shown.push_back(text->Text);
+    EXPECT_EQ(shown, expected);
+
+    // A point without inputs is marked on its name's line, and the mark explained.
+    std::size_t marks = 0;
+    std::size_t withoutInputs = 0;
+    for (int r = 0; r < table_.RowCount(); ++r)
+        withoutInputs += !table_.Row(r).Cells[0].empty() && !table_.Row(r).Details;
+    for (const Picture& page : pages_)
+        if (Landscape(page))
+            for (const TextPrimitive* text : Texts(page))
+                marks += text->Text == "*";
+    EXPECT_EQ(marks, withoutInputs);
+    bool legend = false;
+    for (const Picture& page : pages_)
+        if (Landscape(page))
+            legend = legend || Find(Texts(page), "* — ", true) != nullptr;
+    EXPECT_EQ(legend, anyWithout);
+}
+
+TEST_P(Note, NumbersWithTheUsersSeparators)
+{
+    const NumberFormat& format = GetParam().format;
+    // A loop resistance above a thousand milliohms (every fourth point's long segment) shows
+    // its grouping, in the points' blocks and in the report table.
+    std::vector<std::vector<const TextPrimitive*>> loose;
+    std::vector<const TextPrimitive*> values;
+    for (const ShownBlock& block : Blocks(pages_, loose))
+        values.insert(values.end(), block.Texts.begin(), block.Texts.end());
+    for (const Picture& page : pages_)
+        if (Landscape(page))
+            for (const TextPrimitive* text : Texts(page))
+                values.push_back(text);
+    bool grouped = false;
+    // With a decimal comma, no "." stands between two digits of a computed value; only the
+    // texts typed into the device dialog keep theirs.
+    const std::string other = format.DecimalSeparator == "." ? std::string() : ".";
+    auto digit = [](const std::string& text, std::size_t at) {
+        return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+    };
+    for (const TextPrimitive* value : values) {
+        const std::string& text = value->Text;
+        grouped = grouped || text.find("1" + format.ThousandSeparator) != std::string::npos;
+        const bool typed =
+            text.rfind("Кз=", 0) == 0 || text.rfind("Kз=", 0) == 0 || text.find("Тср") != std::string::npos;
+        for (std::size_t at = other.empty() ? std::string::npos : text.find(other); at != std::string::npos;
+             at = text.find(other, at + 1))
+            EXPECT_FALSE(at > 0 && digit(text, at - 1) && digit(text, at + 1) && !typed) << text;
+    }
+    EXPECT_EQ(grouped, GetParam().points >= 4) << "no grouped value in the note";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Note,
+    testing::Values(NoteCase{"OnePoint", 1, true, 0, false, kDots},
+                    NoteCase{"OnePointCommas", 1, true, 0, false, kCommas},
+                    NoteCase{"FourteenSomeWithoutInputs", 14, true, 3, true, kCommas},
+                    NoteCase{"FourteenFromFile", 14, false, 0, false, kDots, true},
+                    NoteCase{"TwoHundred", 200, true, 0, true, kDots},
+                    NoteCase{"TwoHundredCommas", 200, true, 7, false, kCommas},
+                    NoteCase{"EmptyReport", 0, true, 0, false, kDots}),
+    [](const testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
+
+TEST(CalculationNote, AReportWithoutAFileNameSaysNone)
+{
+    NoteCase c{"One", 1, true, 0, false, kDots};
+    NoteInfo info = kInfo;
+    info.FileName.clear();
+    const std::vector<Picture> pages = LayoutCalculationNote(MakeReport(c), info, kDots, FixedMetrics());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(Find(Texts(pages.front()), "Отчет:"), nullptr);
+    EXPECT_NE(Find(Texts(pages.front()), "Программа:"), nullptr);
+}
+
+} // namespace
