@@ -39,7 +39,6 @@ QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const ch
         dialog->setDefaultSuffix(IsProjectFilter(filter) ? QStringLiteral("zomir") : QStringLiteral("okz"));
     });
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
-    PrepareFileDialog(dialog);
     if (role == FileDialogRole::Save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -47,6 +46,8 @@ QFileDialog* MakeReportFileDialog(QWidget* parent, FileDialogRole role, const ch
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
     }
     dialog->setFileMode(QFileDialog::AnyFile);
+    // Last: choosing the accept mode makes the buttons anew.
+    PrepareFileDialog(dialog);
     return dialog;
 }
 

@@ -13,7 +13,8 @@ namespace zomir {
 // At start, once the application object exists.
 void InstallFileDialogTexts();
 
-// Once, when a dialog is made: which dialog, in which folder it opens first.
+// Once, when a dialog is made, after its accept mode: which dialog, in which folder it opens
+// first.
 void PrepareFileDialog(QFileDialog* dialog);
 
 } // namespace zomir
