@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "AboutDialog.h"
 #include "app/ProgramWindows.h"
@@ -29,6 +32,7 @@
 #include "export/ExcelServer.h"
 #include "Launch.h"
 #include "MainWindow.h"
+#include "NoteOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
@@ -38,6 +42,7 @@
 #include "report/ReportPoint.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
+#include "plot/Picture.h"
 
 namespace {
 
@@ -168,6 +173,25 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              return static_cast<QWidget*>(pointNameDialog());
          }},
         {"deleteall", [] { return static_cast<QWidget*>(deleteAllDialog()); }},
+        // The print preview of the calculation note of two calculated points, as "Печать..."
+        // opens it (a dialog of its own here, so that its frame is the one taken).
+        {"print-preview",
+         [] {
+             CalculateDefaults();
+             SetBreaker("16");
+             for (const char* name : {"К-1", "К-2"})
+                 reportWindow()->addPoint(name, mainWindow()->record(), mainWindow()->pointDetails());
+             static std::vector<Picture> pages;
+             pages = LayoutNote(reportWindow()->table(), MakeNoteInfo("Отчет ТП-1.okz"), CurrentNumberFormat());
+             auto* printer = new QPrinter(QPrinter::HighResolution);
+             printer->setFullPage(true);
+             auto* preview = new QPrintPreviewDialog(printer, reportWindow());
+             preview->setObjectName(QStringLiteral("PrintPreviewDialog"));
+             QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
+                              [](QPrinter* device) { PaintNotePages(*device, pages); });
+             preview->resize(900, 720);
+             return static_cast<QWidget*>(preview);
+         }},
         // The error box of an export whose spreadsheet program cannot start (xdg-open exit 4).
         {"export-error",
          [] {
