@@ -68,11 +68,14 @@ check_program() {  # PROGRAM REPORTS [OPTIONS...]
   expect_equal "$program $* shows the report's rows (exit code $status)" "$report_rows" "$out"
   # The calculation note of the same report as PDF, through the folder's own Print Support;
   # read back here with pdftotext.
-  local pdf="$WINEPREFIX/drive_c/$odd_folder/отчёт №3.pdf"
+  # The prefix's platform without a display has no fonts unless asked for them (the program
+  # left to itself runs on Windows' own platform, which has them, and shows no window).
+  local pdf="$WINEPREFIX/drive_c/$odd_folder/отчёт №3.pdf" pdf_options=("$@")
+  [ ${#pdf_options[@]} -gt 0 ] || pdf_options=(-platform minimal:enable_fonts)
   rm -f "$pdf"
   status=0
-  "$wine_run" "$program" "$@" --pdf "$odd_folder_windows\\отчёт №3.pdf" "$odd_folder_windows\\отчёт №3.okz" ||
-    status=$?
+  "$wine_run" "$program" "${pdf_options[@]}" --pdf "$odd_folder_windows\\отчёт №3.pdf" \
+    "$odd_folder_windows\\отчёт №3.okz" || status=$?
   expect_equal "$program $* --pdf ends with exit code 0" 0 "$status"
   if [ -f "$pdf" ]; then
     local text
