@@ -13,6 +13,7 @@
 
 #include <deque>
 
+#include "ScriptedDialog.h"
 #include "common/RecordingMessages.h"
 #include "NoteFixtures.h"
 #include "NoteOutput.h"
@@ -30,25 +31,6 @@ using namespace zomir;
 using namespace zomir::test;
 
 namespace {
-
-// Answers with prepared names (an empty one cancels) and keeps the names it was offered.
-class ScriptedDialog : public FileDialog {
-public:
-    bool Execute(std::string& fileName) override
-    {
-        offered.push_back(fileName);
-        if (names.empty() || names.front().empty()) {
-            if (!names.empty())
-                names.pop_front();
-            return false;
-        }
-        fileName = names.front();
-        names.pop_front();
-        return true;
-    }
-    std::deque<std::string> names;
-    std::vector<std::string> offered;
-};
 
 // Prints what the preview is given into a PDF file, as the preview's print button would.
 class PrintingToFile : public PrintDialog {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedDialog.h"
 #include "common/PlatformError.h"
 #include "common/RecordingMessages.h"
 #include "Launch.h"
@@ -26,22 +27,6 @@ using namespace zomir;
 using namespace zomir::test;
 
 namespace {
-
-// Answers the open dialog with prepared names; an empty name or none left cancels.
-class ScriptedDialog : public FileDialog {
-public:
-    bool Execute(std::string& fileName) override
-    {
-        ++shown;
-        if (names.empty())
-            return false;
-        fileName = names.front();
-        names.pop_front();
-        return !fileName.empty();
-    }
-    std::deque<std::string> names;
-    int shown = 0;
-};
 
 // The filled rows of the grid, cells joined with "|".
 QStringList FilledRows()
@@ -192,7 +177,7 @@ private slots:
         open_.names.clear();
         for (const QString& name : dialogNames)
             open_.names.push_back(name.toStdString());
-        open_.shown = 0;
+        open_.offered.clear();
 
         Seen seen;
         ReportWatcher watcher(seen);
@@ -209,7 +194,7 @@ private slots:
             shownTexts += QString::fromStdString(entry.text) + ';';
         }
         QVERIFY2(shownBoxes == boxes, qPrintable(shownTexts));
-        QCOMPARE(open_.shown, dialogShown);
+        QCOMPARE(open_.shown(), dialogShown);
         QCOMPARE(seen.rows, rows);
         QCOMPARE(seen.rowCount, rowCount);
         QVERIFY(!reportWindow()->isVisible());

@@ -19,6 +19,7 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "ScriptedDialog.h"
 #include "TestCircuit.h"
 
 #include <deque>
@@ -44,23 +45,6 @@ using namespace zomir;
 using namespace zomir::test;
 
 namespace {
-
-// Answers the file dialogs with prepared names; an empty name cancels.
-class ScriptedDialog : public FileDialog {
-public:
-    bool Execute(std::string& fileName) override
-    {
-        if (names.empty() || names.front().empty()) {
-            if (!names.empty())
-                names.pop_front();
-            return false;
-        }
-        fileName = names.front();
-        names.pop_front();
-        return true;
-    }
-    std::deque<std::string> names;
-};
 
 QString GridText(int col, int row)
 {
