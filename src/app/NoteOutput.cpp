@@ -14,11 +14,8 @@
 
 #include "common/FileBytes.h"
 #include "PicturePainter.h"
-#include "common/PlatformError.h"
-#include "report/ProjectFile.h"
 #include "report/ReportFile.h"
 #include "report/ReportModel.h"
-#include "system/System.h"
 
 namespace zomir {
 
@@ -111,23 +108,14 @@ void WriteNotePdf(const std::vector<Picture>& pages, const std::string& fileName
 
 NoteReport ReadReportForNote(const std::string& fileName, const NumberFormat& format)
 {
-    std::string bytes;
-    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
-        ThrowInOutError(error);
+    AnyReportFileContent read = ReadAnyReportFile(fileName, format);
     NoteReport report;
+    report.Refusal = std::move(read.Refusal);
+    if (!report.Refusal.empty())
+        return report;
+    report.Damaged = read.Content.Damaged;
     ReportModel model;
-    if (IsProjectFile(fileName, bytes)) {
-        ProjectContent project = ParseProjectFile(bytes, format);
-        if (project.Status != ProjectStatus::Read) {
-            report.Refusal = ProjectStatusMessage(project);
-            return report;
-        }
-        ApplyReportFile(model, ReportFileContent{std::move(project.Rows), false});
-    } else {
-        ReportFileContent content = ParseReportFile(bytes);
-        report.Damaged = content.Damaged;
-        ApplyReportFile(model, std::move(content));
-    }
+    ApplyReportFile(model, std::move(read.Content));
     report.Table = model.Table();
     return report;
 }

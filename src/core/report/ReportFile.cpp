@@ -181,28 +181,38 @@ ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDial
     }
 }
 
+AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format)
+{
+    std::string bytes;
+    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
+        ThrowInOutError(error);
+    AnyReportFileContent read;
+    if (!IsProjectFile(fileName, bytes)) {
+        read.Content = ParseReportFile(bytes);
+        return read;
+    }
+    ProjectContent project = ParseProjectFile(bytes, format);
+    if (project.Status == ProjectStatus::Read)
+        read.Content.Rows = std::move(project.Rows);
+    else
+        read.Refusal = ProjectStatusMessage(project);
+    return read;
+}
+
 void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages, const NumberFormat& format)
 {
     std::string fileName;
     for (;;) {
         if (!openDialog.Execute(fileName))
             return;
-        std::string bytes;
-        if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
-            ThrowInOutError(error);
-        if (IsProjectFile(fileName, bytes)) {
-            ProjectContent project = ParseProjectFile(bytes, format);
-            if (project.Status != ProjectStatus::Read) {
-                messages.Message(ProjectStatusMessage(project));
-                return;
-            }
-            ApplyReportFile(model, ReportFileContent{std::move(project.Rows), false});
+        AnyReportFileContent read = ReadAnyReportFile(fileName, format);
+        if (!read.Refusal.empty()) {
+            messages.Message(read.Refusal);
             return;
         }
-        ReportFileContent content = ParseReportFile(bytes);
-        if (content.Damaged && !messages.WarningQuestion("Формат файла поврежден. Продолжить загрузку данных?"))
+        if (read.Content.Damaged && !messages.WarningQuestion("Формат файла поврежден. Продолжить загрузку данных?"))
             continue;
-        ApplyReportFile(model, std::move(content));
+        ApplyReportFile(model, std::move(read.Content));
         return;
     }
 }

@@ -78,6 +78,16 @@ struct ReportWriteResult {
 ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages);
 // "Загрузить файл...": asks for a name (again after a refused damaged-file question) and
 // replaces the table with the file's rows. The table changes only when the file was read.
+// A report file of either kind as read: an okz file's rows (Damaged when a line is), or a
+// project's (IsProjectFile) rows with its points recalculated with `format`'s separators. A
+// project that does not read leaves Rows empty and Refusal holding its message. Failures to
+// read raise InOutError with the platform's text.
+struct AnyReportFileContent {
+    ReportFileContent Content;
+    std::string Refusal;
+};
+AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format);
+
 // A project (IsProjectFile) that does not read shows its message and leaves the table as it
 // was; its points are recalculated with `format`'s separators.
 void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages,
