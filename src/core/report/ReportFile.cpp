@@ -8,6 +8,7 @@
 #include "common/CodePage.h"
 #include "common/FileBytes.h"
 #include "common/PlatformError.h"
+#include "report/FileChoice.h"
 #include "report/ProjectFile.h"
 #include "system/System.h"
 
@@ -163,22 +164,18 @@ bool TableHasDetails(const ReportTable& table)
 ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages)
 {
     std::string fileName;
-    for (;;) {
-        if (!saveDialog.Execute(fileName))
-            return {};
-        if (FileExists(fileName) && !messages.WarningQuestion("Такой файл уже существует. Переписать файл?"))
-            continue;
-        ReportWriteResult result;
-        result.Format = FormatForSave(fileName, saveDialog.ChosenFormat());
-        if (result.Format == ReportFileFormat::Project) {
-            SaveProjectFile(table, fileName);
-        } else {
-            SaveReportFile(table, fileName);
-            result.DetailsLeftOut = TableHasDetails(table);
-        }
-        result.Saved = true;
-        return result;
+    if (!ChooseFileToWrite(saveDialog, messages, fileName))
+        return {};
+    ReportWriteResult result;
+    result.Format = FormatForSave(fileName, saveDialog.ChosenFormat());
+    if (result.Format == ReportFileFormat::Project) {
+        SaveProjectFile(table, fileName);
+    } else {
+        SaveReportFile(table, fileName);
+        result.DetailsLeftOut = TableHasDetails(table);
     }
+    result.Saved = true;
+    return result;
 }
 
 AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format)
