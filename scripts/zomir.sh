@@ -34,7 +34,7 @@ test_packages=(
 # poppler-utils to read back the notes the Windows program writes.
 windows_packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis wixl msitools
-  poppler-utils xvfb zip unzip
+  poppler-utils xvfb zip unzip locales
 )
 
 install_missing() {
@@ -72,10 +72,20 @@ ensure_source_entries() {
   "${sudo[@]}" apt-get update -qq
 }
 
+# A Russian user's locale, in which wine's own dialogs speak Russian (the test of the system's
+# file dialogs runs in it).
+ensure_russian_locale() {
+  locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+}
+
 # Qt for Windows and the two libraries from the per-machine cache (built there the first
 # time), then the cross build, its tests under wine, the zip and the installer.
 build_windows() {
   ensure_source_entries
+  ensure_russian_locale
   local qt libraries
   qt=$(bash scripts/windows/qt.sh)
   libraries=$(bash scripts/windows/libraries.sh)

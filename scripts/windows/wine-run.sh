@@ -14,7 +14,7 @@ cache=${ZOMIR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zomir}
 export WINEPREFIX=${ZOMIR_WINEPREFIX:-$cache/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-recipe=3  # raised whenever the set-up below changes
+recipe=4  # raised whenever the set-up below changes
 ready=$WINEPREFIX/.zomir-ready
 if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
   mkdir -p "$WINEPREFIX"
@@ -23,6 +23,12 @@ if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
   flock 9
   if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
     wineboot -i >/dev/null 2>&1
+    # The user's folders (Documents, Desktop, ...) are folders of the prefix, as on Windows,
+    # not wine's links to the home folder: what a test saves in Documents stays in the prefix,
+    # and Documents is not the Desktop.
+    for link in "$WINEPREFIX/drive_c/users/$(id -un)"/*; do
+      if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
     wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
     wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d minimal:enable_fonts /f >/dev/null 2>&1
     wineserver -w
