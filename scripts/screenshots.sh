@@ -5,6 +5,11 @@
 #   scripts/screenshots.sh --windows [...]  the Windows program under wine (its own platform,
 #                                           on the same virtual display), into
 #                                           screenshots/windows/<window>.png
+#   scripts/screenshots.sh --scale 150 [--windows] [...]
+#                                           at 150 % (any percentage): on Linux through Qt's
+#                                           scale factor, under wine through Windows' own
+#                                           setting (a prefix of its own whose display has
+#                                           144 dpi); into screenshots[/windows]-150/
 # Builds the screenshot program in build/ (or ZOMIR_BUILD_DIR; build-windows/ for --windows,
 # which needs the Windows build's set-up: scripts/zomir.sh windows) when needed; needs Xvfb
 # and ImageMagick's import. ZOMIR_DISPLAY names the virtual display; by default a free one is
@@ -12,13 +17,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scale=100
+if [ "${1:-}" = --scale ]; then
+  scale=$2
+  shift 2
+fi
+suffix=
+[ "$scale" = 100 ] || suffix=-$scale
+
 if [ "${1:-}" = --windows ]; then
   shift
   build=${ZOMIR_BUILD_DIR:-build-windows}
   program=$build/bin/bench_Screenshots.exe
   runner=(bash scripts/windows/wine-run.sh)
   platform=(-platform windows)
-  shots=screenshots/windows
+  shots=screenshots/windows$suffix
+  if [ "$scale" != 100 ]; then
+    # Windows' display scaling is the screen's dots per inch, 96 at 100 %.
+    cache=${ZOMIR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zomir}
+    export ZOMIR_WINEPREFIX=$cache/wine-prefix-$scale
+    dpi=$((96 * scale / 100))
+    if [ "$(cat "$ZOMIR_WINEPREFIX/.zomir-dpi" 2>/dev/null)" != "$dpi" ]; then
+      bash scripts/windows/wine-run.sh --end-session || true
+      for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+        bash scripts/windows/wine-run.sh reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+      done
+      WINEPREFIX=$ZOMIR_WINEPREFIX wineserver -w
+      echo "$dpi" >"$ZOMIR_WINEPREFIX/.zomir-dpi"
+    fi
+  fi
   if [ ! -f "$program" ]; then
     ZOMIR_WINDOWS_PREFIX="$(bash scripts/windows/qt.sh);$(bash scripts/windows/libraries.sh)" \
       cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows/mingw-toolchain.cmake" \
@@ -30,7 +57,8 @@ else
   program=$build/bench/bench_Screenshots
   runner=()
   platform=(-platform xcb)
-  shots=screenshots
+  shots=screenshots$suffix
+  [ "$scale" = 100 ] || export QT_SCALE_FACTOR=$(awk -v s="$scale" 'BEGIN { print s / 100 }')
   if [ ! -x "$program" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMIR_BENCH=ON >/dev/null
     cmake --build "$build" -j 2 --target bench_Screenshots
@@ -39,7 +67,7 @@ fi
 
 # The virtual display: ZOMIR_DISPLAY (":99") when set, else the first free one, which Xvfb picks
 # itself and reports through -displayfd once it accepts clients.
-xvfb_options=(-screen 0 1024x768x24 -nolisten tcp)
+xvfb_options=(-screen 0 "$((1024 * scale / 100))x$((768 * scale / 100))x24" -nolisten tcp)
 number_file=$(mktemp)
 if [ -n "${ZOMIR_DISPLAY:-}" ]; then
   display=$ZOMIR_DISPLAY

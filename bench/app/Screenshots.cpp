@@ -231,8 +231,11 @@ int main(int argc, char* argv[])
     window->raise();
     window->activateWindow();
     QTimer::singleShot(500, window, [window] {
+        // In the screen's own pixels, which differ from Qt's when the display is scaled.
+        const qreal ratio = window->devicePixelRatioF();
         const QRect frame = window->frameGeometry();
-        std::printf("%dx%d+%d+%d\n", frame.width(), frame.height(), frame.x(), frame.y());
+        std::printf("%dx%d+%d+%d\n", qRound(frame.width() * ratio), qRound(frame.height() * ratio),
+                    qRound(frame.x() * ratio), qRound(frame.y() * ratio));
         std::fflush(stdout);
     });
     QTimer::singleShot(4000, &app, &QCoreApplication::quit);
