@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,6 +36,7 @@
 #include "MainWindow.h"
 #include "NoteOutput.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/Help.h"
 #include "platform/HelpViewer.h"
 #include "platform/Locale.h"
@@ -191,6 +194,20 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
                               [](QPrinter* device) { PaintNotePages(*device, pages); });
              preview->resize(900, 720);
              return static_cast<QWidget*>(preview);
+         }},
+        // Qt's own save dialog of the report window (the one other systems than Windows show)
+        // with a name typed into it.
+        {"save-dialog",
+         [] {
+             QFileDialog* dialog = MakeReportFileDialog(reportWindow(), FileDialogRole::Save, "SaveDialog");
+             dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+             dialog->setDirectory(QDir::tempPath());
+             QTimer::singleShot(0, dialog, [dialog] {
+                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 name->setFocus();
+                 name->insert(QStringLiteral("Отчет ТП-1.okz"));
+             });
+             return static_cast<QWidget*>(dialog);
          }},
         // The error box of an export whose spreadsheet program cannot start (xdg-open exit 4).
         {"export-error",

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCompleter>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -56,10 +57,25 @@ void AddSubstitutes()
         QFont::insertSubstitutions(QStringLiteral("Georgia"),
                                    {QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"),
                                     QStringLiteral("Times New Roman")});
+        // The system's dialog font, which Qt's own dialogs (the print preview; the save dialog
+        // where the system has none) are drawn in: "MS Shell Dlg" stands for Microsoft Sans
+        // Serif or Tahoma, and wine's prefix has neither without its own fonts. There Qt, too,
+        // fell back to that math font, and the dialogs' fields centred their texts out of sight.
+        // DejaVu Sans is fontconfig's choice for Tahoma.
+        const QStringList dialogFonts{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                      QStringLiteral("Arial")};
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), dialogFonts);
+        for (const char* family : {"MS Shell Dlg", "MS Shell Dlg 2"})
+            QFont::insertSubstitutions(QString::fromLatin1(family), QStringList{QStringLiteral("Tahoma")} + dialogFonts);
         return true;
     }();
     Q_UNUSED(done);
 }
+
+// The stand-ins are in place before any window uses a font: Qt keeps the face it found for a
+// font, and a substitute inserted after the application's font was first drawn is never asked
+// for.
+Q_COREAPP_STARTUP_FUNCTION(AddSubstitutes)
 
 // The installed family that stands in for the family of `font`, looked up once for each family
 // and style. Qt looks again for a family that is not installed at each new size and writing

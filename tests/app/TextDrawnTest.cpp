@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Every text is drawn: each visible label, button, check box, radio button, field text and
-// group box title of every window and dialog (Qt's own save dialog among them), grabbed as the
-// window paints itself, has ink where the style draws the text: pixels that differ from the
-// background of their row, as many as the text has glyphs, spread over at least half the
-// text's width. A text in the background's colour, an edit whose font draws nothing, a text
-// moved out of its place would all leave the place blank. One row per text.
+// group box title of every window and dialog (Qt's own save dialog and print preview among
+// them), grabbed as the window paints itself, has ink where the style draws the text: pixels
+// that differ from the background of their row, as many as the text has glyphs, spread over at
+// least half the text's width. A text in the background's colour, an edit whose font draws
+// nothing, a text moved out of its place would all leave the place blank. One row per text.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +26,7 @@
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
 #include "Look.h"
+#include "NoteOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/Help.h"
@@ -340,6 +343,24 @@ private slots:
         save->show();
         TypeInto(Child(save.get(), QStringLiteral("fileNameEdit")), QStringLiteral("Отчет 1"));
         rows.AddWindow(save.get(), QStringLiteral("name typed"));
+        // A name with Latin letters: they come from the dialog's font itself, where the
+        // Cyrillic ones may come from a stand-in of the system's.
+        save->show();
+        TypeInto(Child(save.get(), QStringLiteral("fileNameEdit")), QStringLiteral("Отчет ТП-1.okz"));
+        rows.AddWindow(save.get(), QStringLiteral("name and extension typed"));
+
+        // Qt's print preview of the calculation note, as "Печать..." shows it: its zoom and page
+        // number fields in the system's dialog font.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFullPage(true);
+        QPrintPreviewDialog preview(&printer, reportWindow());
+        preview.setObjectName(QStringLiteral("PrintPreviewDialog"));
+        const std::vector<Picture> notePages =
+            LayoutNote(reportWindow()->table(), MakeNoteInfo("Отчет 1.okz"), CurrentNumberFormat());
+        connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                [&notePages](QPrinter* device) { PaintNotePages(*device, notePages); });
+        preview.resize(900, 720);
+        rows.AddWindow(&preview, QStringLiteral("note of two points"));
 
         RequestHelp(QStringLiteral("help 2.0.hlp"), 34);
         if (!CurrentHelpViewer())
