@@ -26,6 +26,7 @@ test_packages=(
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian poppler-utils
   libreoffice-calc-nogui  # reads the exported workbooks back as a user sees them (80 MB download, 400 MB installed)
+  zlib1g-dev  # the export benchmark links the .xlsx library itself, whose pkg-config entry asks for zlib
 )
 
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source
