@@ -22,7 +22,7 @@ run_packages=(
 # What the tests, benchmarks, sanitizer build and package checks need beside that.
 test_packages=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-openpyxl xvfb x11-apps imagemagick
+  python3 python3-openpyxl xvfb xauth x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian poppler-utils
   libreoffice-calc-nogui  # reads the exported workbooks back as a user sees them (80 MB download, 400 MB installed)
@@ -32,10 +32,11 @@ test_packages=(
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source
 # packages of Qt, libxlsxwriter and GoogleTest unpacked and cross-built, zlib for the library,
 # wine for the tests, nsis for the installer, wixl and msitools for the MSI package, and
-# poppler-utils to read back the notes the Windows program writes.
+# poppler-utils to read back the notes the Windows program writes; xvfb-run, which gives the
+# tests a display, needs xauth (xvfb only recommends it); locales makes a Russian user's locale.
 windows_packages=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine wine64 nsis wixl msitools
-  poppler-utils xvfb zip unzip locales
+  poppler-utils xvfb xauth zip unzip locales
 )
 
 install_missing() {
