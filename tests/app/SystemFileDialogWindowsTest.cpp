@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -31,50 +32,53 @@ using namespace zomir::test;
 
 namespace {
 
+std::wstring ClassName(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The first visible window that `wanted` accepts: among the top-level windows (no parent) or
+// among the children of `parent`.
+HWND FindVisibleWindow(HWND parent, const std::function<bool(HWND)>& wanted)
+{
+    struct Search {
+        const std::function<bool(HWND)>& wanted;
+        HWND found = nullptr;
+    } search{wanted};
+    const WNDENUMPROC visit = [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        if (IsWindowVisible(window) && search->wanted(window)) {
+            search->found = window;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    if (parent)
+        EnumChildWindows(parent, visit, reinterpret_cast<LPARAM>(&search));
+    else
+        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // The system's dialogs are windows of the dialog class "#32770" owned by this process.
 HWND FindSystemDialog()
 {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t className[64] = {};
-            GetClassNameW(window, className, 64);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
-                std::wstring(className) == L"#32770") {
-                reinterpret_cast<Search*>(data)->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindVisibleWindow(nullptr, [](HWND window) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        return process == GetCurrentProcessId() && ClassName(window) == L"#32770";
+    });
 }
 
 // The dialog's file-name field: its first visible edit field that takes input.
 HWND FindNameField(HWND dialog)
 {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM data) -> BOOL {
-            wchar_t className[64] = {};
-            GetClassNameW(child, className, 64);
-            const LONG style = GetWindowLongW(child, GWL_STYLE);
-            if (std::wstring(className) == L"Edit" && IsWindowVisible(child) && IsWindowEnabled(child) &&
-                !(style & ES_READONLY)) {
-                reinterpret_cast<Search*>(data)->found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindVisibleWindow(dialog, [](HWND child) {
+        return ClassName(child) == L"Edit" && IsWindowEnabled(child) &&
+               !(GetWindowLongW(child, GWL_STYLE) & ES_READONLY);
+    });
 }
 
 QString WindowText(HWND window)
