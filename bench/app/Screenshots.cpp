@@ -191,7 +191,7 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              auto* preview = new QPrintPreviewDialog(printer, reportWindow());
              preview->setObjectName(QStringLiteral("PrintPreviewDialog"));
              QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
-                              [](QPrinter* device) { PaintNotePages(*device, pages); });
+                              [](QPrinter* device) { PrintNotePages(*device, pages); });
              preview->resize(900, 720);
              return static_cast<QWidget*>(preview);
          }},

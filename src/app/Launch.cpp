@@ -112,6 +112,7 @@ int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
     UseWindowlessPlatform();
     // The fonts that measure and draw the note come with the application object.
     QApplication app(argc, argv);
+    UseClassicNumbersInLibraries();
     QCoreApplication::setApplicationName(QStringLiteral("zomir"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
     RefreshRegionalSettings();
@@ -204,6 +205,7 @@ int RunProgram(int argc, char* argv[])
     // to after the windows.
     const sys::ComApartment com;
     QApplication app(argc, argv);
+    UseClassicNumbersInLibraries();
     QCoreApplication::setApplicationName(QStringLiteral("zomir"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZOMIR_APP_ID));

@@ -10,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <string_view>
 
 #include "common/FileBytes.h"
@@ -78,6 +79,33 @@ void PaintNotePages(QPagedPaintDevice& device, const std::vector<Picture>& pages
         // The page's points to the device's pixels; the paint rectangle starts at the paper's corner.
         painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
         PaintPicture(painter, pages[i], QFont::PreferNoHinting);
+        painter.restore();
+    }
+    painter.end();
+}
+
+void PrintNotePages(QPrinter& printer, const std::vector<Picture>& pages)
+{
+    // Before the job starts: afterwards the printer keeps the paper it began with.
+    const QPageLayout portrait(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                               QPageLayout::Point);
+    if (!printer.setPageLayout(portrait))
+        printer.setPageOrientation(QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        const Picture& page = pages[i];
+        painter.save();
+        painter.scale(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
+        if (page.Width > page.Height) {
+            // The page's point (x, y) to the sheet's (y, width - x).
+            painter.translate(0, page.Width);
+            painter.rotate(-90);
+        }
+        PaintPicture(painter, page, QFont::PreferNoHinting);
         painter.restore();
     }
     painter.end();

@@ -14,6 +14,7 @@
 #include "report/ReportTable.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace zomir {
 
@@ -31,6 +32,14 @@ std::vector<Picture> LayoutNote(const ReportTable& table, const NoteInfo& info, 
 // A4 portrait or landscape as the page's width and height are, a point of the page to a point
 // of the paper. The device's paint rectangle must start at the paper's corner (full page).
 void PaintNotePages(QPagedPaintDevice& device, const std::vector<Picture>& pages);
+
+// Prints the pages onto a printer or its preview: one A4 portrait job, each page on a sheet of
+// its own, a point of the page to a point of the paper; a landscape page is drawn turned a
+// quarter counter-clockwise onto its sheet, its top along the sheet's left edge. A printer
+// takes its paper's size and orientation for the whole job when it starts (Qt refuses a
+// change while it prints, and its preview shows what the printer gets), so the pages cannot
+// turn the paper the way they turn a PDF file's. The printer must print full page.
+void PrintNotePages(QPrinter& printer, const std::vector<Picture>& pages);
 
 // The pages as a PDF document titled `title` (no pages: one blank page).
 QByteArray NotePdf(const std::vector<Picture>& pages, const QString& title);

@@ -525,7 +525,7 @@ void ReportWindow::printNote()
             const WaitCursor wait;
             pages = LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat());
         }
-        NotePrintDialog(*printDialog_).Execute([&pages](QPrinter& printer) { PaintNotePages(printer, pages); });
+        NotePrintDialog(*printDialog_).Execute([&pages](QPrinter& printer) { PrintNotePages(printer, pages); });
     });
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The separators read from the user's locale. The system locale is read once per process,
 // so each locale runs in a child process of this test program ("print" mode). The program's
-// workbook server reads number texts with the same separators.
+// workbook server reads number texts with the same separators, and the C library writes
+// numbers with "." whatever the locale, once the program has started.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
@@ -46,22 +47,27 @@ void RegionalSettingsPosixTest::separators()
     child.start(QCoreApplication::applicationFilePath(), {"print"});
     QVERIFY(child.waitForFinished(10000));
     const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split('\n');
-    QVERIFY2(lines.size() >= 4, qPrintable(child.readAllStandardError()));
+    QVERIFY2(lines.size() >= 5, qPrintable(child.readAllStandardError()));
     QCOMPARE(lines[0], decimal);
     QCOMPARE(lines[1], thousands);
     QCOMPARE(lines[2], decimal);
     QCOMPARE(lines[3], thousands);
+    // What the C library writes into files once the program has started: "." in every locale.
+    QCOMPARE(lines[4], QStringLiteral("3.43 8.7109375"));
 }
 
 int main(int argc, char* argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], "print") == 0) {
+        // As the program starts: the application object, then the C library's numbers.
         QCoreApplication app(argc, argv);
+        zomir::UseClassicNumbersInLibraries();
         const zomir::NumberFormat format = zomir::ReadRegionalSettings();
         std::printf("%s\n%s\n", format.DecimalSeparator.c_str(), format.ThousandSeparator.c_str());
         zomir::RefreshRegionalSettings();
         const zomir::NumberFormat workbook = zomir::WorkbookSeparators();
         std::printf("%s\n%s\n", workbook.DecimalSeparator.c_str(), workbook.ThousandSeparator.c_str());
+        std::printf("%.16G %.16G\n", 3.43, 8.7109375);
         return 0;
     }
     QCoreApplication app(argc, argv);

@@ -358,7 +358,7 @@ private slots:
         const std::vector<Picture> notePages =
             LayoutNote(reportWindow()->table(), MakeNoteInfo("Отчет 1.okz"), CurrentNumberFormat());
         connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                [&notePages](QPrinter* device) { PaintNotePages(*device, notePages); });
+                [&notePages](QPrinter* device) { PrintNotePages(*device, notePages); });
         preview.resize(900, 720);
         rows.AddWindow(&preview, QStringLiteral("note of two points"));
 

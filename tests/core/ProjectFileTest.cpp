@@ -15,6 +15,7 @@
 #include "common/RecordingMessages.h"
 #include "report/ProjectFile.h"
 #include "report/ReportFile.h"
+#include "support/RussianNumbers.h"
 
 namespace zomir {
 namespace {
@@ -62,6 +63,24 @@ TEST(ProjectFile, PointsRecalculateWithTheSeparatorsOfTheLoad)
     EXPECT_EQ(back.Row(3).Cells, t.Row(3).Cells);
     EXPECT_EQ(back.Row(3).Details->Record.TokSRText, "Iср=57,75 А");
     EXPECT_EQ(t.Row(3).Details->Record.TokSRText, "Iср=57.75 А");
+}
+
+// The window program's C numeric locale is "C", but a caller that left it Russian must not
+// change a byte of either file, nor what a load recalculates from the project's texts.
+TEST(ProjectFile, SameFilesAndRecordsUnderRussianNumbers)
+{
+    const ReportTable t = MixedTable();
+    const std::string project = ProjectFileBytes(t);
+    const std::string okz = ReportFileBytes(t);
+    const ReportTable back = Read(project);
+    const test::RussianNumbers russian;
+    if (!russian.Active())
+        GTEST_SKIP() << "the system has no Russian locale";
+    EXPECT_EQ(ProjectFileBytes(t), project);
+    EXPECT_EQ(ReportFileBytes(t), okz);
+    const ReportTable backUnderRussian = Read(project);
+    EXPECT_EQ(backUnderRussian, back);
+    EXPECT_EQ(backUnderRussian.Row(3).Details->Record.TokSRText, "Iср=57.75 А");
 }
 
 TEST(ProjectFile, FieldsAsDocumented)

@@ -4,12 +4,14 @@
 // registration decision, xdg-open for the opener).
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,6 +20,7 @@
 
 #include "ExportFixtures.h"
 #include "ScopedCacheHome.h"
+#include "support/RussianNumbers.h"
 #include "common/RecordingMessages.h"
 #include "export/Automation.h"
 #include "export/ExcelServer.h"
@@ -139,9 +142,10 @@ std::optional<double> JsonNumber(const std::string& json)
 {
     if (json.empty() || json == "null" || json.front() == '"')
         return std::nullopt;
-    std::size_t end = 0;
-    const double value = std::stod(json, &end);
-    EXPECT_EQ(end, json.size()) << json;
+    // from_chars reads "." whatever the C numeric locale is, as JSON writes it.
+    double value = 0;
+    const auto [end, error] = std::from_chars(json.data(), json.data() + json.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == json.data() + json.size()) << json;
     return value;
 }
 
@@ -209,7 +213,16 @@ struct XlsxCase {
     std::string tag;
     ReportTable table;
     std::string typedAsText;  // the cells that went with the text prefix, not marked as numbers stored as text
+    // Written while the process's C numeric locale is Russian, as under the window program
+    // started in a Russian environment: the library's printf would write "3,43" and "8,71".
+    bool russianNumbers = false;
 };
+
+// The process's C numeric locale Russian while the result lives, when wanted.
+std::unique_ptr<test::RussianNumbers> RussianNumbersIf(bool wanted)
+{
+    return wanted ? std::make_unique<test::RussianNumbers>() : nullptr;
+}
 
 void PrintTo(const XlsxCase& c, std::ostream* os) { *os << c.tag; }
 
@@ -218,6 +231,9 @@ class XlsxContentTest : public XlsxExportTest, public ::testing::WithParamInterf
 TEST_P(XlsxContentTest, WorkbookHoldsTheFormattedReport)
 {
     const ReportTable& table = GetParam().table;
+    const auto russian = RussianNumbersIf(GetParam().russianNumbers);
+    if (russian && !russian->Active())
+        GTEST_SKIP() << "the system has no Russian locale";
     ExportReportToExcel(table, messages);
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_TRUE(ExcelApp.IsEmpty());
@@ -280,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(Export, XlsxContentTest,
                          ::testing::Values(XlsxCase{"EmptyReport", ReportTable{}, ""},
                                            XlsxCase{"ReportWithGap", GapTable(), ""},
                                            XlsxCase{"PointsNamedAsNumbersAndFormulas", NumberedTable(),
-                                                    "A5 A7 B7 L7 A8"}),
+                                                    "A5 A7 B7 L7 A8"},
+                                           XlsxCase{"ReportWithGapUnderRussianNumbers", GapTable(), "", true},
+                                           XlsxCase{"PointsNamedAsNumbersUnderRussianNumbers", NumberedTable(),
+                                                    "A5 A7 B7 L7 A8", true}),
                          [](const auto& info) { return info.param.tag; });
 
 TEST_F(XlsxExportTest, EachExportMakesItsOwnWorkbook)
@@ -320,15 +339,15 @@ std::vector<std::string> SplitCsv(const std::string& line)
 
 bool OfficeAvailable() { return RunCommand("command -v soffice >/dev/null 2>&1").second == 0; }
 
-// The workbooks as LibreOffice Calc shows them to a user of the given locale ("ru-RU"): one
-// run converts them all to comma-separated texts of the shown cells, in a profile of its own
-// set to that locale (which leaves the user's profile alone). One table of rows per workbook.
-std::vector<std::vector<std::vector<std::string>>> ShownInOffice(const std::vector<fs::path>& books,
-                                                                  const std::string& locale)
+// The workbooks converted by LibreOffice Calc as a user of the given locale ("ru-RU") runs it:
+// the program in that environment (LC_ALL), in a profile of its own set to that locale (which
+// leaves the user's profile alone), all in one run. The converted files, one per workbook.
+std::vector<fs::path> ConvertedInOffice(const std::vector<fs::path>& books, const std::string& locale,
+                                        const std::string& filter, const std::string& extension)
 {
     const fs::path folder = books.front().parent_path();
     const fs::path profile = folder / ("profile-" + locale);
-    const fs::path out = folder / ("csv-" + locale);
+    const fs::path out = folder / (extension + "-" + locale);
     fs::create_directories(profile / "user");
     std::ofstream(profile / "user" / "registrymodifications.xcu")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -336,18 +355,31 @@ std::vector<std::vector<std::vector<std::string>>> ShownInOffice(const std::vect
            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
            "<item oor:path=\"/org.openoffice.Setup/L10N\"><prop oor:name=\"ooSetupSystemLocale\" oor:op=\"fuse\">"
            "<value>" << locale << "</value></prop></item>\n</oor:items>\n";
-    // Comma-separated, double quotes, UTF-8 (76), the cells as shown.
-    std::string command = "soffice -env:UserInstallation=file://" + profile.string() + " --headless --convert-to " +
-                          ShellQuote("csv:Text - txt - csv (StarCalc):44,34,76") + " --outdir " +
+    const std::string environment = locale == "ru-RU" ? "ru_RU.UTF-8" : "C.UTF-8";
+    std::string command = "LC_ALL=" + environment + " soffice -env:UserInstallation=file://" + profile.string() +
+                          " --headless --convert-to " + ShellQuote(extension + ":" + filter) + " --outdir " +
                           ShellQuote(out.string());
     for (const fs::path& book : books)
         command += " " + ShellQuote(book.string());
     const auto [log, status] = RunCommand(command + " 2>&1");
     EXPECT_EQ(status, 0) << log;
-    std::vector<std::vector<std::vector<std::string>>> shown;
+    std::vector<fs::path> converted;
     for (const fs::path& book : books) {
-        std::ifstream csv(out / (book.stem().string() + ".csv"));
-        EXPECT_TRUE(csv) << log;
+        converted.push_back(out / (book.stem().string() + "." + extension));
+        EXPECT_TRUE(fs::is_regular_file(converted.back())) << log;
+    }
+    return converted;
+}
+
+// The workbooks as LibreOffice Calc shows them to a user of the given locale: comma-separated
+// texts of the shown cells. One table of rows per workbook.
+std::vector<std::vector<std::vector<std::string>>> ShownInOffice(const std::vector<fs::path>& books,
+                                                                  const std::string& locale)
+{
+    // Comma-separated, double quotes, UTF-8 (76), the cells as shown.
+    std::vector<std::vector<std::vector<std::string>>> shown;
+    for (const fs::path& csvName : ConvertedInOffice(books, locale, "Text - txt - csv (StarCalc):44,34,76", "csv")) {
+        std::ifstream csv(csvName);
         auto& rows = shown.emplace_back();
         std::string line;
         while (std::getline(csv, line))
@@ -369,6 +401,50 @@ TEST_F(XlsxExportTest, WorkbookShowsTheGridsTextsInLibreOfficeCalc)
     const auto shown = ShownInOffice({opener->paths[0]}, "ru-RU");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], ExpectedSheet(table));
+}
+
+// Written while the process's C numeric locale is Russian and read by LibreOffice in a Russian
+// environment: every cell shows the grid's text, and what Calc took from the file (the values,
+// their formats, the column widths, saved again as .xlsx and read by openpyxl) is what was
+// meant, not "5,61" read as 5 and "8,7109375" as 8.
+TEST_F(XlsxExportTest, UnderRussianNumbersLibreOfficeReadsWhatWasMeant)
+{
+    if (!OfficeAvailable() || !ReaderAvailable())
+        GTEST_SKIP() << "LibreOffice (soffice) and /usr/bin/python3 with openpyxl are needed";
+    ReportTable table = GapTable();
+    table.SetRow(3, NumberedTable().Row(0));
+    {
+        const test::RussianNumbers russian;
+        if (!russian.Active())
+            GTEST_SKIP() << "the system has no Russian locale";
+        ExportReportToExcel(table, messages);
+    }
+    ASSERT_EQ(opener->paths.size(), 1u);
+    const auto shown = ShownInOffice({opener->paths[0]}, "ru-RU");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], ExpectedSheet(table));
+
+    const auto saved = ConvertedInOffice({opener->paths[0]}, "ru-RU", "Calc MS Excel 2007 XML", "xlsx");
+    ASSERT_EQ(saved.size(), 1u);
+    const WorkbookFacts facts = ReadBack(saved[0]);
+    for (int col = 1; col <= 12; ++col) {
+        const std::string letter = CellName(1, col).substr(0, 1);
+        EXPECT_EQ(facts.widths.count(letter) ? facts.widths.at(letter) : "none", col < 12 ? "8" : "11") << letter;
+    }
+    const auto expected = ExpectedSheet(table);
+    int numbers = 0;
+    for (std::size_t row = 2; row < expected.size(); ++row)
+        for (int col = 1; col <= 12; ++col) {
+            const auto number = kReportNumbers.find(expected[row][col - 1]);
+            if (number == kReportNumbers.end())
+                continue;
+            const std::string name = CellName(static_cast<int>(row) + 1, col);
+            ASSERT_TRUE(facts.cells.count(name)) << name;
+            EXPECT_EQ(JsonNumber(facts.cells.at(name).value), number->second.value) << name;
+            EXPECT_EQ(facts.cells.at(name).format, number->second.formatCode) << name;
+            ++numbers;
+        }
+    EXPECT_GT(numbers, 0) << "the table holds no number to read back";
 }
 
 // One cell's text as a grid under "," and U+00A0 holds it and as one under "." and "," does;
@@ -466,14 +542,22 @@ TEST_F(NumberCellsTest, NumberTextsBecomeNumbersThatShowTheSameText)
     }
 }
 
-class NumberCellsShownTest : public NumberCellsTest, public ::testing::WithParamInterface<std::string> {};
+struct ShownCase {
+    std::string locale;           // the reader's, as LibreOffice names it
+    bool russianNumbers = false;  // the books written while the process's C numeric locale is Russian
+};
+
+class NumberCellsShownTest : public NumberCellsTest, public ::testing::WithParamInterface<ShownCase> {};
 
 // A reader in Russian sees every cell of both workbooks as the grid under "," and U+00A0 has
 // it, a reader in English as the grid under "." and ",": a number in his own separators, a
 // text as it was entered.
 TEST_P(NumberCellsShownTest, ShownInTheReadersSeparators)
 {
-    const std::string& locale = GetParam();
+    const std::string& locale = GetParam().locale;
+    const auto russian = RussianNumbersIf(GetParam().russianNumbers);
+    if (russian && !russian->Active())
+        GTEST_SKIP() << "the system has no Russian locale";
     const std::vector<fs::path> books = WriteBooks();
     if (!OfficeAvailable())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -491,8 +575,11 @@ TEST_P(NumberCellsShownTest, ShownInTheReadersSeparators)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, NumberCellsShownTest, ::testing::Values("ru-RU", "en-US"),
-                         [](const auto& info) { return info.param.substr(0, 2); });
+INSTANTIATE_TEST_SUITE_P(Export, NumberCellsShownTest,
+                         ::testing::Values(ShownCase{"ru-RU"}, ShownCase{"en-US"}, ShownCase{"ru-RU", true}),
+                         [](const auto& info) {
+                             return info.param.locale.substr(0, 2) + (info.param.russianNumbers ? "UnderRussianNumbers" : "");
+                         });
 
 // ---- the desktop hooks ------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "plot/SvgWriter.h"
+#include "support/RussianNumbers.h"
 
 using namespace zomir;
 
@@ -155,6 +156,16 @@ TEST(SvgWriter, SizesAnchorsDashesAndTurnsAsAttributes)
     EXPECT_NE(svg.find("<rect x=\"40\" y=\"10\" width=\"270\" height=\"150\" fill=\"none\" stroke=\"#000000\""),
               std::string::npos);
     EXPECT_NE(svg.find("<circle cx=\"150\" cy=\"90\" r=\"5\" fill=\"#007000\" stroke=\"#ffffff\""), std::string::npos);
+}
+
+// Coordinates, sizes and widths are the same document whatever the C numeric locale.
+TEST(SvgWriter, SameDocumentUnderRussianNumbers)
+{
+    const std::string svg = WriteSvg(EveryPrimitive());
+    const test::RussianNumbers russian;
+    if (!russian.Active())
+        GTEST_SKIP() << "the system has no Russian locale";
+    EXPECT_EQ(WriteSvg(EveryPrimitive()), svg);
 }
 
 TEST(SvgWriter, TextOfItsOwnSizeCarriesItsFontSize)

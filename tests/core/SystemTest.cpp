@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/PlatformError.h"
+#include "support/RussianNumbers.h"
 #include "support/TestPlatform.h"
 #include "system/System.h"
 
@@ -204,6 +207,28 @@ TEST(SharedLibraryTest, FoundOrMissingSaysSo)
     EXPECT_NE(sys::FindSymbol(library, test::kSystemLibraryFunction), nullptr);
     EXPECT_EQ(sys::FindSymbol(library, "zomir_none"), nullptr);
     sys::CloseSharedLibrary(library);
+}
+
+// Under a Russian numeric locale of the process, the guarded thread writes and reads "."
+// numbers, the others keep the process's ","; afterwards the thread has "," again.
+TEST(ClassicNumbersTest, GuardedThreadAloneWritesPointNumbers)
+{
+    const test::RussianNumbers russian;
+    if (!russian.Active())
+        GTEST_SKIP() << "the system has no Russian locale";
+    std::string guarded;
+    std::string other;
+    double read = 0;
+    {
+        const sys::ClassicNumbers classic;
+        guarded = test::RussianNumbers::Printed(8.7109375);
+        read = std::strtod("170.28", nullptr);
+        std::thread([&other] { other = test::RussianNumbers::Printed(8.7109375); }).join();
+    }
+    EXPECT_EQ(guarded, "8.7109375");
+    EXPECT_EQ(read, 170.28);
+    EXPECT_EQ(other, "8,7109375");
+    EXPECT_EQ(test::RussianNumbers::Printed(3.43), "3,43");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <QString>
+#include <clocale>
 
 #include "common/CodePage.h"
 #include "export/ExcelServer.h"
@@ -75,6 +76,8 @@ void SetCurrentNumberFormat(const NumberFormat& format)
     read = true;
     SetWorkbookSeparators(current);
 }
+
+void UseClassicNumbersInLibraries() { std::setlocale(LC_NUMERIC, "C"); }
 
 void InstallRegionalSettingsHook()
 {

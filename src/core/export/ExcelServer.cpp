@@ -226,9 +226,11 @@ void WriteWorkbookBody(const XlsxLibrary& lxw, lxw_workbook* book, const SheetMo
 
 // Writes the workbook to `path` in `folder`. The library opens its file with the C library's
 // narrow names, which on Windows are not UTF-8: it writes under a plain name in the folder's
-// narrow name, and the file then takes its own name.
+// narrow name, and the file then takes its own name. It writes its numbers (values, column
+// widths) with printf, so they are written with "." whatever the caller's numeric locale.
 void WriteWorkbook(const SheetModel& sheet, const std::string& folder, const std::string& path)
 {
+    const sys::ClassicNumbers classicNumbers;
     const XlsxLibrary& lxw = LoadXlsxLibrary();
     const std::string narrowFolder = sys::NarrowFolderName(folder);
     if (narrowFolder.empty())

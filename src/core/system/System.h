@@ -194,6 +194,30 @@ private:
 // extension (".xlsx") has a command for the "open" verb in the file associations.
 bool DesktopOpensType(const std::string& extension, const std::string& mimeType);
 
+// ---- numbers written by the C library --------------------------------------------------
+
+// While it lives, the C library's printf and strtod family on the calling thread write and
+// read numbers with "." (the "C" numeric locale), whatever the process's numeric locale is;
+// the other categories (the character set, messages) stay as they are. For a library that
+// writes numbers into a file with printf: an .xlsx writer under a Russian LC_NUMERIC would
+// write "3,43", which a spreadsheet reads as 3. POSIX: a thread locale of its own
+// (uselocale), other threads untouched. Windows: a per-thread locale of the program's C
+// runtime for the duration (_configthreadlocale), which a library linked to the same runtime
+// follows.
+class ClassicNumbers {
+public:
+    ClassicNumbers();
+    ~ClassicNumbers();
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    void* previous_ = nullptr;  // POSIX: the thread's locale before
+    void* own_ = nullptr;       // POSIX: the locale in force, freed at the end
+    int threadMode_ = 0;        // Windows: the thread's locale mode before
+    std::string numeric_;       // Windows: the thread's numeric locale before
+};
+
 // ---- shared libraries ------------------------------------------------------------------
 
 // Loads a shared library by its file name (as the system's loader searches for it; Windows:

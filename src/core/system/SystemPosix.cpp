@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <pwd.h>
 #include <random>
 #include <spawn.h>
@@ -560,6 +561,33 @@ bool DesktopOpensType(const std::string&, const std::string& mimeType)
         return false;
     const auto handler = ProgramOutput({"xdg-mime", "query", "default", mimeType});
     return handler && handler->find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+// ---- numbers written by the C library --------------------------------------------------
+
+ClassicNumbers::ClassicNumbers()
+{
+    // The thread's locale as it is, with the numeric part of "C". newlocale takes over the
+    // copy it is given, also when it fails (then the copy is freed here).
+    const locale_t current = ::uselocale(static_cast<locale_t>(nullptr));
+    const locale_t copy = ::duplocale(current);
+    if (copy == static_cast<locale_t>(nullptr))
+        return;
+    const locale_t classic = ::newlocale(LC_NUMERIC_MASK, "C", copy);
+    if (classic == static_cast<locale_t>(nullptr)) {
+        ::freelocale(copy);
+        return;
+    }
+    previous_ = static_cast<void*>(::uselocale(classic));
+    own_ = static_cast<void*>(classic);
+}
+
+ClassicNumbers::~ClassicNumbers()
+{
+    if (own_ == nullptr)
+        return;
+    ::uselocale(static_cast<locale_t>(previous_));
+    ::freelocale(static_cast<locale_t>(own_));
 }
 
 // ---- shared libraries ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <locale.h>
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -954,6 +955,27 @@ bool DesktopOpensType(const std::string& extension, const std::string&)
                                                L"open", nullptr, &length);
     // S_FALSE: the length of the command, which is there.
     return (result == S_OK || result == S_FALSE) && length > 1;
+}
+
+// ---- numbers written by the C library --------------------------------------------------
+
+ClassicNumbers::ClassicNumbers()
+{
+    // The program never sets the C runtime's locale, so it is "C" already; should anything
+    // have set it, this thread alone goes back to "C" numbers for the duration.
+    threadMode_ = ::_configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+    const char* numeric = ::setlocale(LC_NUMERIC, nullptr);
+    numeric_ = numeric != nullptr ? numeric : "C";
+    if (numeric_ != "C")
+        ::setlocale(LC_NUMERIC, "C");
+}
+
+ClassicNumbers::~ClassicNumbers()
+{
+    if (numeric_ != "C")
+        ::setlocale(LC_NUMERIC, numeric_.c_str());
+    if (threadMode_ == _DISABLE_PER_THREAD_LOCALE)
+        ::_configthreadlocale(_DISABLE_PER_THREAD_LOCALE);
 }
 
 // ---- shared libraries ------------------------------------------------------------------
