@@ -54,8 +54,9 @@ public:
 
     // How a point added now would be calculated: the circuit of the last successful
     // "Расчет", the device dialog's fields of the last "Да" that accepted a device (unless
-    // "Сброс" came after it) and the record they give; null before the first calculation and
-    // when they do not give the row that the program's record makes (DetailsForPoint).
+    // "Сброс" came after it) and the record they give; where those fields do not give the
+    // device's part of the row that the program's record makes, that part as the record shows
+    // it (DetailsForPoint). Null before the first calculation.
     PointDetailsPtr pointDetails() const;
 
     // Handlers, each run inside the platform's guard.

@@ -486,7 +486,8 @@ void ReportWindow::loadReport()
     Guarded([&] {
         NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Open, *openDialog_));
         const int changes = tableChanges_;
-        LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        const int recalculated = LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        showRecalculated(recalculated);
         if (tableChanges_ != changes)  // read: a project that does not read leaves the table
             keepFileName(dialog.name);
     });
@@ -498,10 +499,17 @@ void ReportWindow::loadReportFrom(const std::string& fileName)
         GivenFileThenDialog given(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
         NameKeepingDialog dialog(given);
         const int changes = tableChanges_;
-        LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        const int recalculated = LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
+        showRecalculated(recalculated);
         if (tableChanges_ != changes)
             keepFileName(dialog.name);
     });
+}
+
+void ReportWindow::showRecalculated(int rows)
+{
+    if (rows > 0)
+        StatusBar1->showMessage(QString::fromStdString(RecalculatedRowsText(rows)));
 }
 
 void ReportWindow::exportReport()

@@ -103,6 +103,8 @@ private:
     void showCurrentRow();
     void tableChanged();
     void keepFileName(const std::string& name);
+    // After a load: how many of the project's rows took the cells their inputs give.
+    void showRecalculated(int rows);
 
     struct Heading {
         QLabel* name = nullptr;

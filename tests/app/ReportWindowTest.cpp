@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -27,6 +28,7 @@
 #include "calc/ShortCircuit.h"
 #include "DeviceDialog.h"
 #include "MainWindow.h"
+#include "NoteOutput.h"
 #include "report/ProjectFile.h"
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
@@ -37,6 +39,7 @@
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
+#include "report/ReportPoint.h"
 #include "ProgramWindows.h"
 #include "ReportGridDelegate.h"
 #include "ReportWindow.h"
@@ -448,6 +451,115 @@ private slots:
         reportWindow()->loadReport();
         QCOMPARE(messages_.Messages(), std::vector<std::string>{"Файл проекта Зомир поврежден. Отчет не изменен."});
         QVERIFY(reportWindow()->table() == loadedOkz);
+    }
+
+    // A new user's path: a 63 A breaker accepted; the dialog again, a fuse rated "7" refused
+    // ("Неизвестный номинальный ток..."), "Отмена"; "Расчет" and the point added. Its row shows
+    // the fuse's time class with the breaker's trip current, as the record does; the point
+    // keeps its circuit and that device part, the note marks it for what it is, a project
+    // keeps it, and a project whose power was changed by hand loads with the cells it gives.
+    void pointWithADevicePartNoDialogGives()
+    {
+        DeleteAllReportRows(reportWindow()->model());
+        deviceDialog()->resetDevice();
+        const auto combo = [](QWidget* window, const char* name) {
+            auto* box = window->findChild<QComboBox*>(QString::fromUtf8(name));
+            if (!box)
+                qFatal("no %s", name);
+            return box;
+        };
+        combo(mainWindow(), "TransPowerComboBox")->setEditText(QStringLiteral("630"));
+        mainWindow()->findChild<QLineEdit*>(QStringLiteral("LengthLine1Edit"))->setText(QStringLiteral("30"));
+        mainWindow()->calculate();
+        const auto radio = [](const char* name) {
+            auto* button = deviceDialog()->findChild<QRadioButton*>(QString::fromUtf8(name));
+            if (!button)
+                qFatal("no %s", name);
+            button->click();
+        };
+        radio("AVRadioButton");
+        combo(deviceDialog(), "TokAVnomComboBox")->setEditText(QStringLiteral("63"));
+        deviceDialog()->confirmDevice();
+        QVERIFY(messages_.entries.empty());
+        radio("PPRadioButton");
+        combo(deviceDialog(), "TypePPComboBox")->setEditText(QStringLiteral("ППН"));
+        combo(deviceDialog(), "TokPPComboBox")->setEditText(QStringLiteral("7"));
+        combo(deviceDialog(), "TimePPComboBox")->setEditText(QStringLiteral("Тср < 5 с"));
+        deviceDialog()->confirmDevice();
+        QCOMPARE(messages_.Messages(),
+                 std::vector<std::string>{"Неизвестный номинальный ток плавкой вставки предохранителя."});
+        messages_.Clear();
+        deviceDialog()->reject();
+        mainWindow()->calculate();
+        pointNameDialog()->NumberEdit->setText(QStringLiteral("Щит-7"));
+        pointNameDialog()->addPoint();
+        QVERIFY(messages_.entries.empty());
+
+        const QStringList shown = GridRow(0);
+        QCOMPARE(shown[10], QStringLiteral("693"));
+        QCOMPARE(shown[11], QStringLiteral("Тср < 5 с"));
+        const ReportTable before = reportWindow()->table();
+        const PointDetailsPtr details = before.Row(0).Details;
+        QVERIFY(details);
+        QVERIFY(details->DeviceAsShown);
+        QVERIFY(details->Circuit == mainWindow()->readCircuitInput());
+        QCOMPARE(details->Record.StatusDDText, mainWindow()->record().StatusDDText);
+
+        // The note: the point's block, its own mark and legend, and no word of a file.
+        std::string tableTexts;
+        bool block = false;
+        for (const Picture& page : LayoutNote(before, MakeNoteInfo(""), CurrentNumberFormat()))
+            for (const Primitive& item : page.Items)
+                if (const auto* text = std::get_if<TextPrimitive>(&item)) {
+                    block = block || text->Text == "Точка Щит-7";
+                    if (page.Width > page.Height)
+                        tableTexts += text->Text + " ";
+                }
+        QVERIFY(block);
+        QVERIFY(tableTexts.find("Щит-7 ") != std::string::npos);
+        QVERIFY(tableTexts.find(" ** ") != std::string::npos);
+        QVERIFY(tableTexts.find("** — значения аппарата защиты") != std::string::npos);
+        QVERIFY(tableTexts.find("загружена из файла") == std::string::npos);
+
+        // Saved as a project and loaded again: the same point, nothing recalculated.
+        const QString path = QDir(dir_.path()).filePath(QStringLiteral("щит.zomir"));
+        save_.names = {path.toStdString()};
+        reportWindow()->saveReport();
+        DeleteAllReportRows(reportWindow()->model());
+        reportWindow()->StatusBar1->clearMessage();
+        open_.names = {path.toStdString()};
+        reportWindow()->loadReport();
+        QVERIFY(messages_.entries.empty());
+        QVERIFY(reportWindow()->table() == before);
+        QCOMPARE(reportWindow()->StatusBar1->currentMessage(), QString());
+
+        // The power changed by hand from 630 to 400: the row shows what 400 kVA gives.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(bytes.contains("\"transformerPower\": \"630\""));
+        bytes.replace("\"transformerPower\": \"630\"", "\"transformerPower\": \"400\"");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        open_.names = {path.toStdString()};
+        reportWindow()->loadReport();
+        QVERIFY(messages_.entries.empty());
+        QCOMPARE(reportWindow()->StatusBar1->currentMessage(),
+                 QStringLiteral("Строк пересчитано по исходным данным проекта: 1"));
+        combo(mainWindow(), "TransPowerComboBox")->setEditText(QStringLiteral("400"));
+        mainWindow()->calculate();
+        const ReportRow at400 = MakeReportRow("Щит-7", mainWindow()->record(), CurrentNumberFormat());
+        for (int c = 0; c < 10; ++c)
+            QCOMPARE(GridText(c, 0), QString::fromStdString(at400.Cells[c]));
+        QVERIFY(GridText(9, 0) != shown[9]);
+        QCOMPARE(GridText(10, 0), QStringLiteral("693"));
+
+        combo(mainWindow(), "TransPowerComboBox")->setEditText(QStringLiteral("630"));
+        deviceDialog()->resetDevice();
+        radio("AVRadioButton");
+        combo(deviceDialog(), "TokAVnomComboBox")->setEditText(QStringLiteral("16"));
     }
 
     // The platform's dialogs offer both types, okz first; choosing the project changes the

@@ -20,6 +20,7 @@
 #include "device/ProtectiveDevice.h"
 #include "note/CalculationNote.h"
 #include "report/ReportPoint.h"
+#include "ProjectFixtures.h"
 #include "TestCircuit.h"
 
 using namespace zomir;
@@ -486,5 +487,85 @@ TEST(CalculationNote, AReportWithoutAFileNameSaysNone)
     EXPECT_EQ(Find(Texts(pages.front()), "Отчет:"), nullptr);
     EXPECT_NE(Find(Texts(pages.front()), "Программа:"), nullptr);
 }
+
+
+// --- Where a point's values come from: the marks of the report table and their legends ------
+
+// The page's texts as one text, lines joined by blanks: a paragraph reads whole across its lines.
+std::string Joined(const std::vector<const TextPrimitive*>& texts)
+{
+    std::string all;
+    for (const TextPrimitive* text : texts)
+        all += text->Text + " ";
+    return all;
+}
+
+struct MarkCase {
+    const char* name;
+    bool fromOkz;  // a point read from an okz file: no inputs at all
+    bool asShown;  // a point whose device part no dialog's fields give
+};
+
+std::ostream& operator<<(std::ostream& out, const MarkCase& c) { return out << c.name; }
+
+class NoteMarks : public testing::TestWithParam<MarkCase> {};
+
+TEST_P(NoteMarks, EachMarkAndLegendOnlyForItsPoints)
+{
+    const MarkCase& c = GetParam();
+    ReportTable table;
+    int row = 0;
+    table.SetRow(row++, PointRow("Т1", ShortFeeder(), true, Breaker("16", "10 (\"C\")", "1.1"), kDots));
+    if (c.fromOkz)
+        table.SetRow(row++, MakeReportRow("Т2", Calculated(2, "45", Device::Fuse, kDots)->Record, kDots));
+    if (c.asShown)
+        table.SetRow(row++, AsShownRow("Щит-7", ShortFeeder(), kDots));
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kDots, FixedMetrics());
+
+    std::size_t stars = 0;
+    std::size_t doubleStars = 0;
+    std::string tablePages;
+    for (const Picture& page : pages) {
+        if (!Landscape(page))
+            continue;
+        for (const TextPrimitive* text : Texts(page)) {
+            stars += text->Text == "*";
+            doubleStars += text->Text == "**";
+        }
+        tablePages += Joined(Texts(page));
+    }
+    EXPECT_EQ(stars, c.fromOkz ? 1u : 0u);
+    EXPECT_EQ(doubleStars, c.asShown ? 1u : 0u);
+    const bool fileLegend =
+        tablePages.find("* — исходные данные точки неизвестны (точка загружена из файла отчета)") != std::string::npos;
+    const bool shownLegend = tablePages.find("** — значения аппарата защиты приведены так, как их показывает отчет: "
+                                             "они не следуют из полей диалога аппарата защиты") != std::string::npos;
+    EXPECT_EQ(fileLegend, c.fromOkz);
+    EXPECT_EQ(shownLegend, c.asShown);
+
+    // The point as shown has its block, with the device's values of its row and no device
+    // texts that its row did not show.
+    std::vector<std::vector<const TextPrimitive*>> loose;
+    const std::vector<ShownBlock> blocks = Blocks(pages, loose);
+    ASSERT_EQ(blocks.size(), c.asShown ? 2u : 1u);
+    if (!c.asShown)
+        return;
+    EXPECT_EQ(blocks[1].Name, "Щит-7");
+    const std::string block = Joined(blocks[1].Texts);
+    const CalcRecord& record = table.Row(row - 1).Details->Record;
+    EXPECT_NE(block.find("** Значения аппарата защиты — как в отчете: они не следуют из полей диалога аппарата защиты."),
+              std::string::npos)
+        << block;
+    EXPECT_NE(block.find("Ток срабатывания: Iср=" + table.Cell(10, row - 1) + " А"), std::string::npos) << block;
+    EXPECT_NE(block.find("Время срабатывания: Тср < 5 с"), std::string::npos) << block;
+    EXPECT_NE(block.find("Состояние: " + record.StatusDDText), std::string::npos) << block;
+    EXPECT_EQ(block.find("Тип аппарата защиты:"), std::string::npos) << block;
+    EXPECT_EQ(block.find("не задан"), std::string::npos) << block;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, NoteMarks,
+                         testing::Values(MarkCase{"PointFromOkz", true, false}, MarkCase{"DeviceAsShown", false, true},
+                                         MarkCase{"Both", true, true}),
+                         [](const testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // How a point keeps the inputs it was calculated from: the details the main window takes after
-// a run of calculations and device confirmations, and that recalculating them gives the record
-// the point keeps.
+// a run of calculations and device confirmations, that recalculating them gives the record the
+// point keeps, and that a point whose device part no device's inputs give keeps its circuit and
+// that part as the program showed it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -55,7 +56,7 @@ struct Session {
 enum class Expect {
     SameRecord,  // details whose record is the program's record, every field of it
     SameRow,     // details that give the same row and verdict; the program's record keeps more
-    None,        // no details: the inputs cannot give the row again
+    AsShown,     // the circuit's inputs, and the device's part as the program's record shows it
 };
 
 struct FlowCase {
@@ -74,22 +75,33 @@ TEST_P(DetailsFlowTest, RecalculationGivesTheStoredRecord)
     Session s;
     c.steps(s);
     const PointDetailsPtr details = DetailsForPoint(s.record, s.circuit, s.hasDevice, s.device, s.format);
-    if (c.expect == Expect::None) {
-        EXPECT_EQ(details, nullptr);
-        return;
-    }
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->Circuit, s.circuit);
+    // What the row and the verdict show, whichever way the details keep the device.
+    EXPECT_EQ(MakeReportRow("К-1", details->Record, s.format).Cells, MakeReportRow("К-1", s.record, s.format).Cells);
+    EXPECT_EQ(details->Record.StatusDDText, s.record.StatusDDText);
+    CalcRecord again;
+    RecordingMessages messages;
+    if (c.expect == Expect::AsShown) {
+        EXPECT_TRUE(details->DeviceAsShown);
+        EXPECT_FALSE(details->HasDevice);
+        EXPECT_EQ(details->Device, DeviceInput{});
+        // The circuit alone calculates again; the device's part is the program's.
+        ASSERT_TRUE(RecalculatePoint(details->Circuit, false, {}, s.format, messages, again));
+        ApplyShownDevice(again, s.record.TokSR, s.record.TimeSRText, s.record.StatusDDText, s.format);
+        EXPECT_EQ(again, details->Record);
+        EXPECT_EQ(details->Record.TokSR, s.record.TokSR);
+        EXPECT_EQ(details->Record.TimeSRText, s.record.TimeSRText);
+        EXPECT_TRUE(messages.entries.empty());
+        return;
+    }
+    EXPECT_FALSE(details->DeviceAsShown);
     EXPECT_EQ(details->HasDevice, s.hasDevice);
     EXPECT_EQ(details->Device, s.device);
     // The stored texts calculate again to the stored record.
-    CalcRecord again;
-    RecordingMessages messages;
     ASSERT_TRUE(RecalculatePoint(details->Circuit, details->HasDevice, details->Device, s.format, messages, again));
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(again, details->Record);
-    EXPECT_EQ(MakeReportRow("К-1", details->Record, s.format).Cells, MakeReportRow("К-1", s.record, s.format).Cells);
-    EXPECT_EQ(details->Record.StatusDDText, s.record.StatusDDText);
     if (c.expect == Expect::SameRecord)
         EXPECT_EQ(details->Record, s.record);
     else
@@ -157,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Confirm(kBreaker);
                      s.Confirm(Fuse("ПНН", "63", "Тср < 5 с", "1.1"));
                  },
-                 Expect::None},
+                 Expect::AsShown},
         // A failed fuse after a fuse of the other time class and a breaker: the verdict reads
         // the fuse's kind with the old time class, which no single device gives.
         FlowCase{"refused_fuse_rating_after_breaker",
@@ -168,17 +180,52 @@ INSTANTIATE_TEST_SUITE_P(
                      s.Confirm(Fuse("ППН", "x", "Тср < 0,4 с", "1.1"));
                      s.Calc(FeederCircuit("2000"));
                  },
-                 Expect::None}),
+                 Expect::AsShown},
+        // A 63 A breaker, then a fuse whose rating the table lacks, then "Расчет": the verdict
+        // takes the fuse's kind and time class with the breaker's trip current.
+        FlowCase{"unknown_fuse_rating_after_breaker",
+                 [](Session& s) {
+                     s.Confirm(Breaker("63", "10 (\"C\")", "1.1"));
+                     s.Confirm(Fuse("ППН", "7", "Тср < 5 с", "1.1"));
+                     s.Calc(ShortFeeder());
+                     ASSERT_EQ(s.record.TimeSRText, "Тср < 5 с");
+                 },
+                 Expect::AsShown},
+        // After "Сброс" a failed fuse changes nothing that the row or the verdict shows.
+        FlowCase{"unknown_fuse_rating_after_reset",
+                 [](Session& s) {
+                     s.Calc(FeederCircuit());
+                     s.Confirm(kBreaker);
+                     s.Reset();
+                     s.Confirm(Fuse("ППН", "7", "Тср < 5 с", "1.1"));
+                     s.Calc(FeederCircuit());
+                 },
+                 Expect::SameRow}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.tag); });
 
-TEST(PointDetails, InputsThatDoNotCalculateGiveNone)
+TEST(PointDetails, CircuitThatDoesNotCalculateGivesNone)
 {
     Session s;
     s.Calc(FeederCircuit());
     CircuitInput broken = FeederCircuit();
     broken.LengthLineText[1] = "1,5";
     EXPECT_EQ(DetailsForPoint(s.record, broken, false, {}, s.format), nullptr);
-    EXPECT_EQ(DetailsForPoint(s.record, s.circuit, true, Breaker("16", "10 (\"C\")", "0.9"), s.format), nullptr);
+    // Another circuit that calculates does not give the program's cells either.
+    EXPECT_EQ(DetailsForPoint(s.record, FeederCircuit("40"), false, {}, s.format), nullptr);
+}
+
+// A device that does not calculate leaves the circuit kept and the device's part as shown.
+TEST(PointDetails, DeviceThatDoesNotCalculateKeepsTheCircuit)
+{
+    Session s;
+    s.Calc(FeederCircuit());
+    const PointDetailsPtr details =
+        DetailsForPoint(s.record, s.circuit, true, Breaker("16", "10 (\"C\")", "0.9"), s.format);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->Circuit, s.circuit);
+    EXPECT_TRUE(details->DeviceAsShown);
+    EXPECT_FALSE(details->HasDevice);
+    EXPECT_EQ(MakeReportRow("К-1", details->Record, s.format).Cells, MakeReportRow("К-1", s.record, s.format).Cells);
 }
 
 TEST(PointDetails, RecalculationReportsWhatFailsAndStartsFromAnEmptyRecord)

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,11 +59,19 @@ TEST(ProjectFile, PointsRecalculateWithTheSeparatorsOfTheLoad)
 {
     const NumberFormat comma{",", "\u00A0"};
     const ReportTable t = MixedTable();
-    const ReportTable back = Read(ProjectFileBytes(t), comma);
-    // The cells stay as saved; the record follows the separators of today.
-    EXPECT_EQ(back.Row(3).Cells, t.Row(3).Cells);
-    EXPECT_EQ(back.Row(3).Details->Record.TokSRText, "Iср=57,75 А");
+    const ProjectContent content = ParseProjectFile(ProjectFileBytes(t), comma);
+    ASSERT_EQ(content.Status, ProjectStatus::Read);
+    // The cells of the points with inputs follow the separators of today, as the record does;
+    // the point read from an okz file keeps its cells. Only the separators differ: nothing
+    // counts as recalculated.
+    EXPECT_EQ(content.Rows[3].Cells, PointRow("ТП-5а", FeederCircuit("20"), true,
+                                              Fuse("НПН", "6.3", "Тср < 5 с", "1.05"), comma)
+                                         .Cells);
+    EXPECT_EQ(content.Rows[3].Cells[10], "57,75");
+    EXPECT_EQ(content.Rows[3].Details->Record.TokSRText, "Iср=57,75 А");
     EXPECT_EQ(t.Row(3).Details->Record.TokSRText, "Iср=57.75 А");
+    EXPECT_EQ(content.Rows[0].Cells, t.Row(0).Cells);
+    EXPECT_EQ(content.RecalculatedRows, 0);
 }
 
 // The window program's C numeric locale is "C", but a caller that left it Russian must not
@@ -172,13 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ProjectStatus::Damaged, kDamagedText},
         RefusedCase{"device_does_not_calculate", Edited("\"fuseRating\": \"6.3\"", "\"fuseRating\": \"7\""),
                     ProjectStatus::Damaged, kDamagedText},
-        RefusedCase{"newer_version", Edited("\"version\": 1", "\"version\": 2"), ProjectStatus::Newer,
-                    "Проект записан более новой версией программы (версия формата 2). Эта версия читает проекты до "
-                    "версии 1. Отчет не изменен."},
+        RefusedCase{"newer_version", Edited("\"version\": 1", "\"version\": 3"), ProjectStatus::Newer,
+                    "Проект записан более новой версией программы (версия формата 3). Эта версия читает проекты до "
+                    "версии 2. Отчет не изменен."},
         RefusedCase{"far_newer_version", Edited("\"version\": 1", "\"version\": 18446744073709551615"),
                     ProjectStatus::Newer,
                     "Проект записан более новой версией программы (версия формата 2147483647). Эта версия читает "
-                    "проекты до версии 1. Отчет не изменен."}),
+                    "проекты до версии 2. Отчет не изменен."}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.tag); });
 
 // A newer project is refused whatever else it holds: its rows may follow rules of their own.
@@ -308,8 +317,191 @@ INSTANTIATE_TEST_SUITE_P(
         LoadRefusedCase{"cut_short_project", "проект.zomir", kSaved.substr(0, 100), kDamagedText},
         LoadRefusedCase{"newer_project_named_as_okz", "проект.okz", Edited("\"version\": 1", "\"version\": 3"),
                         "Проект записан более новой версией программы (версия формата 3). Эта версия читает "
-                        "проекты до версии 1. Отчет не изменен."}),
+                        "проекты до версии 2. Отчет не изменен."}),
     [](const ::testing::TestParamInfo<LoadRefusedCase>& info) { return std::string(info.param.tag); });
+
+
+// --- A point whose device part is kept as shown, and the cells that follow the inputs -------
+
+using OrderedJson = nlohmann::ordered_json;
+
+CircuitInput Substation(const char* power)
+{
+    CircuitInput in = FeederCircuit();
+    in.TransPowerText = power;
+    return in;
+}
+
+// A point with inputs at 630 kVA, a point whose device is as shown and a point without a device
+// whose line is long enough for grouped values (above a thousand milliohms).
+ReportTable Points(const NumberFormat& format, const char* power = "630", const char* length = "1500")
+{
+    ReportTable t;
+    t.SetRow(0, PointRow("ТП-630", Substation(power), true, Breaker("16", "10 (\"C\")", "1.1"), format));
+    t.SetRow(1, AsShownRow("Щит-7", ShortFeeder(), format));
+    t.SetRow(2, PointRow("К-9", FeederCircuit(length), false, {}, format));
+    return t;
+}
+
+ReportTable Rows(ProjectContent content)
+{
+    ReportModel model;
+    ApplyReportFile(model, ReportFileContent{std::move(content.Rows), false});
+    return model.Table();
+}
+
+TEST(ProjectFile, DeviceAsShownWrittenAndReadBack)
+{
+    const ReportTable t = Points({});
+    const std::string bytes = ProjectFileBytes(t);
+    const OrderedJson project = OrderedJson::parse(bytes);
+    // Older programs refuse it as newer rather than read a device they do not know.
+    EXPECT_EQ(project["version"], 2);
+    const OrderedJson& shown = project["rows"][1];
+    EXPECT_FALSE(shown.contains("device"));
+    EXPECT_FALSE(shown.contains("deviceConfirmed"));
+    EXPECT_EQ(shown["circuit"]["segments"][0]["length"], "30");
+    ASSERT_TRUE(shown["deviceAsShown"]["tripCurrent"].is_number());
+    EXPECT_EQ(shown["deviceAsShown"]["tripCurrent"].get<double>(), t.Row(1).Details->Record.TokSR);
+    EXPECT_EQ(shown["deviceAsShown"]["tripTime"], "Тср < 5 с");
+    EXPECT_EQ(shown["deviceAsShown"]["verdict"], t.Row(1).Details->Record.StatusDDText);
+
+    const ProjectContent content = ParseProjectFile(bytes, {});
+    ASSERT_EQ(content.Status, ProjectStatus::Read);
+    EXPECT_EQ(content.RecalculatedRows, 0);
+    const ReportTable back = Rows(content);
+    EXPECT_EQ(back, t);
+    // Not taken for a point from an okz file, and still what its row showed.
+    ASSERT_NE(back.Row(1).Details, nullptr);
+    EXPECT_TRUE(back.Row(1).Details->DeviceAsShown);
+    EXPECT_EQ(back.Row(1).Cells[11], "Тср < 5 с");
+    EXPECT_EQ(ProjectFileBytes(back), bytes);
+}
+
+struct ShownEditCase {
+    const char* tag;
+    std::function<void(OrderedJson& row)> edit;
+};
+
+void PrintTo(const ShownEditCase& c, std::ostream* os) { *os << c.tag; }
+
+class DamagedShownTest : public ::testing::TestWithParam<ShownEditCase> {};
+
+TEST_P(DamagedShownTest, RefusedAsDamaged)
+{
+    OrderedJson project = OrderedJson::parse(ProjectFileBytes(Points({})));
+    GetParam().edit(project["rows"][1]);
+    const ProjectContent content = ParseProjectFile(project.dump(), {});
+    EXPECT_EQ(content.Status, ProjectStatus::Damaged);
+    EXPECT_TRUE(content.Rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, DamagedShownTest,
+    ::testing::Values(
+        ShownEditCase{"also_device_inputs",
+                      [](OrderedJson& row) {
+                          row["deviceConfirmed"] = true;
+                          row["device"] = OrderedJson::parse(kSaved)["rows"][1]["device"];
+                      }},
+        ShownEditCase{"without_circuit", [](OrderedJson& row) { row.erase("circuit"); }},
+        ShownEditCase{"without_device_part", [](OrderedJson& row) { row.erase("deviceAsShown"); }},
+        ShownEditCase{"trip_current_as_text", [](OrderedJson& row) { row["deviceAsShown"]["tripCurrent"] = "693"; }},
+        ShownEditCase{"no_verdict", [](OrderedJson& row) { row["deviceAsShown"].erase("verdict"); }},
+        ShownEditCase{"bar_in_time", [](OrderedJson& row) { row["deviceAsShown"]["tripTime"] = "Тср | 5 с"; }},
+        ShownEditCase{"not_an_object", [](OrderedJson& row) { row["deviceAsShown"] = OrderedJson::array(); }}),
+    [](const ::testing::TestParamInfo<ShownEditCase>& info) { return std::string(info.param.tag); });
+
+struct RecalculationCase {
+    const char* tag;
+    NumberFormat saved;
+    std::function<void(OrderedJson& rows)> edit;
+    NumberFormat loaded;
+    int recalculated;
+    std::function<ReportTable(const NumberFormat&)> expected;
+};
+
+void PrintTo(const RecalculationCase& c, std::ostream* os) { *os << c.tag; }
+
+class LoadRecalculationTest : public ::testing::TestWithParam<RecalculationCase> {};
+
+// A project whose inputs or cells were changed outside the program: the rows take the cells
+// that their inputs give, in the separators of the load, and the count says how many showed
+// other values.
+TEST_P(LoadRecalculationTest, CellsFollowTheInputs)
+{
+    const RecalculationCase& c = GetParam();
+    OrderedJson project = OrderedJson::parse(ProjectFileBytes(Points(c.saved)));
+    c.edit(project["rows"]);
+    const ProjectContent content = ParseProjectFile(project.dump(2), c.loaded);
+    ASSERT_EQ(content.Status, ProjectStatus::Read);
+    EXPECT_EQ(content.RecalculatedRows, c.recalculated);
+    const ReportTable expected = c.expected(c.loaded);
+    const ReportTable back = Rows(content);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(back.Row(r).Cells, expected.Row(r).Cells) << "row " << r;
+        // What the note's point blocks show is what the grid shows.
+        ASSERT_NE(back.Row(r).Details, nullptr);
+        EXPECT_EQ(MakeReportRow(back.Row(r).Cells[0], back.Row(r).Details->Record, c.loaded).Cells,
+                  back.Row(r).Cells);
+    }
+}
+
+const NumberFormat kDots{".", ","};
+const NumberFormat kCommas{",", "\u00A0"};
+
+void NoEdit(OrderedJson&) {}
+ReportTable At630(const NumberFormat& f) { return Points(f); }
+ReportTable At400(const NumberFormat& f) { return Points(f, "400"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, LoadRecalculationTest,
+    ::testing::Values(
+        RecalculationCase{"unchanged", kDots, NoEdit, kDots, 0, At630},
+        RecalculationCase{"power_630_to_400", kDots,
+                          [](OrderedJson& rows) { rows[0]["circuit"]["transformerPower"] = "400"; }, kDots, 1, At400},
+        RecalculationCase{"two_rows_edited", kDots,
+                          [](OrderedJson& rows) {
+                              rows[0]["circuit"]["transformerPower"] = "400";
+                              rows[2]["circuit"]["segments"][0]["length"] = "300";
+                          },
+                          kDots, 2, [](const NumberFormat& f) { return Points(f, "400", "300"); }},
+        // A cell typed over by hand shows what the inputs give again.
+        RecalculationCase{"current_cell_edited", kDots, [](OrderedJson& rows) { rows[0]["cells"][9] = "9999"; },
+                          kDots, 1, At630},
+        RecalculationCase{"shown_time_cell_edited", kDots,
+                          [](OrderedJson& rows) { rows[1]["cells"][11] = "Тср < 0,4 с"; }, kDots, 1, At630},
+        RecalculationCase{"shown_trip_current_edited", kDots,
+                          [](OrderedJson& rows) { rows[1]["deviceAsShown"]["tripCurrent"] = 100.5; }, kDots, 1,
+                          [](const NumberFormat& f) {
+                              ReportTable t = Points(f);
+                              t.SetCell(10, 1, f.DecimalSeparator == "." ? "100.5" : "100,5");
+                              return t;
+                          }},
+        // Only the saving user's separators differ: the cells take today's, nothing counts.
+        RecalculationCase{"saved_with_commas_loaded_with_dots", kCommas, NoEdit, kDots, 0, At630},
+        RecalculationCase{"saved_with_dots_loaded_with_commas", kDots, NoEdit, kCommas, 0, At630},
+        RecalculationCase{"saved_with_commas_and_edited", kCommas,
+                          [](OrderedJson& rows) { rows[0]["circuit"]["transformerPower"] = "400"; }, kDots, 1,
+                          At400}),
+    [](const ::testing::TestParamInfo<RecalculationCase>& info) { return std::string(info.param.tag); });
+
+// The load flow hands the count on; an okz file has none.
+TEST(ProjectFileFlow, LoadSaysHowManyRowsWereRecalculated)
+{
+    TempFolder dir;
+    OrderedJson project = OrderedJson::parse(ProjectFileBytes(Points({})));
+    project["rows"][0]["circuit"]["transformerPower"] = "400";
+    WriteBytes(dir / "правка.zomir", project.dump(2));
+    WriteBytes(dir / "отчет.okz", ReportFileBytes(Points({})));
+    ReportModel model;
+    RecordingMessages messages;
+    ScriptedDialog open({dir / "правка.zomir", dir / "отчет.okz"});
+    EXPECT_EQ(LoadReportFileInto(model, open, messages), 1);
+    EXPECT_EQ(model.Table().Row(0).Cells, Points({}, "400").Row(0).Cells);
+    EXPECT_EQ(LoadReportFileInto(model, open, messages), 0);
+    EXPECT_TRUE(messages.entries.empty());
+}
 
 } // namespace
 } // namespace zomir

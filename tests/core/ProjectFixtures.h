@@ -7,7 +7,9 @@
 #include <string>
 
 #include "TestCircuit.h"
+#include "calc/ShortCircuit.h"
 #include "common/RecordingMessages.h"
+#include "device/ProtectiveDevice.h"
 #include "report/PointDetails.h"
 #include "report/ReportPoint.h"
 
@@ -36,6 +38,19 @@ inline CircuitInput FeederCircuit(const char* length = "150")
     return in;
 }
 
+// One short copper cable from the transformer: a current that trips a 63 A breaker at once.
+inline CircuitInput ShortFeeder()
+{
+    CircuitInput in = test::DefaultInput();
+    in.FfLineText[0] = "95";
+    in.FnLineText[0] = "50";
+    in.StuffLineText[0] = test::kCu;
+    in.KindPerformLineText[0] = test::kPvc;
+    in.LengthLineText[0] = "30";
+    in.QuanParLineText[0] = "1";
+    return in;
+}
+
 // The details of a point and its row, as the main window adds it after "Расчет" and, when
 // `hasDevice`, an accepted "Да".
 inline ReportRow PointRow(const std::string& name, const CircuitInput& circuit, bool hasDevice,
@@ -49,6 +64,25 @@ inline ReportRow PointRow(const std::string& name, const CircuitInput& circuit, 
     if (!RecalculatePoint(circuit, hasDevice, device, format, messages, details->Record))
         throw std::logic_error("the test's point does not calculate");
     return MakeReportRow(name, details->Record, format, details);
+}
+
+// A point added the way a new user got one: a 63 A breaker accepted, then a fuse whose rating
+// the table lacks ("Неизвестный номинальный ток..."), then "Расчет" of `circuit`. The verdict
+// takes the fuse's time class with the breaker's trip current, which no device's inputs give.
+inline ReportRow AsShownRow(const std::string& name, const CircuitInput& circuit, const NumberFormat& format = {})
+{
+    CalcRecord record;
+    RecordingMessages messages;
+    const DeviceInput breaker = test::Breaker("63", "10 (\"C\")", "1.1");
+    if (!CalculateTripCurrent(breaker, record, messages, format) ||
+        CalculateTripCurrent(test::Fuse("ППН", "7", "Тср < 5 с", "1.1"), record, messages, format) ||
+        Calculate(circuit, record, messages) != CalcOutcome::CalcOk)
+        throw std::logic_error("the test's point does not go as planned");
+    AlertDeviceDefence(record);
+    PointDetailsPtr details = DetailsForPoint(record, circuit, true, breaker, format);
+    if (!details || !details->DeviceAsShown)
+        throw std::logic_error("the test's point keeps its device's inputs");
+    return MakeReportRow(name, record, format, std::move(details));
 }
 
 } // namespace

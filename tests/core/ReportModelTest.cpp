@@ -199,6 +199,47 @@ TEST(MakeReportRow, DeviceResetGivesDashes)
     EXPECT_EQ(MakeReportRow("x", r, NumberFormat{}).Cells[10], "---");
 }
 
+struct ShownValuesCase {
+    const char* tag;
+    int col;
+    const char* a;
+    const char* b;
+    bool same;
+};
+
+void PrintTo(const ShownValuesCase& c, std::ostream* os) { *os << c.tag; }
+
+class SameShownValuesTest : public ::testing::TestWithParam<ShownValuesCase> {};
+
+// A cell written by users with other separators shows the same value; any other difference
+// is another value.
+TEST_P(SameShownValuesTest, SeparatorsAloneDoNotCount)
+{
+    const ShownValuesCase& c = GetParam();
+    ReportRow a = MakeReportRow("К-1", InitialCalculation(), NumberFormat{});
+    ReportRow b = a;
+    a.Cells[c.col] = c.a;
+    b.Cells[c.col] = c.b;
+    EXPECT_EQ(SameShownValues(a, b), c.same);
+    EXPECT_EQ(SameShownValues(b, a), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SameShownValuesTest,
+    ::testing::Values(ShownValuesCase{"grouped_comma_and_no_break_space", 3, "1,059.00", "1\u00A0059,00", true},
+                      ShownValuesCase{"grouped_without_thousands_separator", 3, "1059.00", "1\u00A0059,00", true},
+                      ShownValuesCase{"grouped_scientific", 6, "1.234568E07", "1,234568E07", true},
+                      ShownValuesCase{"grouped_other_value", 1, "12.11", "12,12", false},
+                      ShownValuesCase{"grouped_power_of_ten", 1, "12.11", "121.10", false},
+                      ShownValuesCase{"arc_resistance", 5, "15", "40", false},
+                      ShownValuesCase{"current_other_separator", 10, "57.75", "57,75", true},
+                      ShownValuesCase{"current_point_moved", 10, "362.5", "3625", false},
+                      ShownValuesCase{"current_against_dashes", 10, "---", "176", false},
+                      ShownValuesCase{"short_circuit_current", 9, "1059", "1011", false},
+                      ShownValuesCase{"time_texts_exact", 11, "Тср < 5 с", "Тср > 5 с", false},
+                      ShownValuesCase{"name_exact", 0, "К-1", "K-1", false}),
+    [](const ::testing::TestParamInfo<ShownValuesCase>& info) { return std::string(info.param.tag); });
+
 // ---------------------------------------------------------------- deleting
 
 TEST(DeleteRow, BeforeAnyClickDeletesRowZero)

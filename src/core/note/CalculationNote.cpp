@@ -34,6 +34,10 @@ constexpr Rgb kHeadingFill{0xEE, 0xEE, 0xEE};
 
 const char* const kTitle = "Расчет токов однофазного короткого замыкания";
 const char* const kNoInputsMark = "*";
+const char* const kDeviceAsShownMark = "**";
+const char* const kDeviceAsShownText =
+    "значения аппарата защиты приведены так, как их показывает отчет: они не следуют из полей диалога "
+    "аппарата защиты";
 
 // Measures at any size: `metrics` is for kNoteFontSize and scales with the size.
 class Measure {
@@ -498,9 +502,20 @@ Block MethodBlock(const Typesetter& set)
     return block;
 }
 
+// The point has a trip current to speak of: from the device's inputs or as the row shows it.
+bool HasTripCurrent(const PointDetails& details)
+{
+    return (details.HasDevice || details.DeviceAsShown) && details.Record.TokSR > 0;
+}
+
+// The verdict that a point as shown failed with; its numbers need not say so, the verdict did.
+const char* const kNoTripStatus = "Несрабатывание за нормативное время";
+
 bool PointFails(const PointDetails& details)
 {
-    return details.HasDevice && details.Record.TokSR > 0 && details.Record.Iokz < details.Record.TokSR;
+    if (details.DeviceAsShown)
+        return details.Record.StatusDDText == kNoTripStatus;
+    return HasTripCurrent(details) && details.Record.Iokz < details.Record.TokSR;
 }
 
 std::string TripCurrentText(double tokSR, const NumberFormat& format)
@@ -605,13 +620,19 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
             block.Add(set.Values("Нормативное время срабатывания:", {device.TimePPText}, valueX));
         block.Add(set.Values("Ток срабатывания:", {TripCurrentText(record.TokSR, format)}, valueX));
         block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
+    } else if (details.DeviceAsShown) {
+        block.Add(set.Paragraph(std::string(kDeviceAsShownMark) + " Значения аппарата защиты — как в отчете: они не "
+                                "следуют из полей диалога аппарата защиты.", kIndent));
+        const std::string tripCurrent = record.TokSR > 0 ? TripCurrentText(record.TokSR, format) : "---";
+        block.Add(set.Values("Ток срабатывания:", {tripCurrent}, valueX));
+        block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
     } else {
         block.Add(set.Paragraph("Аппарат защиты: не задан", kIndent));
     }
     block.Add(set.Values("Состояние:", {record.StatusDDText}, valueX, verdictColour, true));
 
     const std::vector<int> segments = SegmentsInUse(record);
-    if (details.HasDevice && record.TokSR > 0 && !segments.empty()) {
+    if (HasTripCurrent(details) && !segments.empty()) {
         block.Space(kSectionGap);
         block.Add(set.Paragraph("Предельная длина линии", 0, true));
         for (const int segment : segments) {
@@ -635,12 +656,16 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
     }
     std::vector<TableRow> rows;
     bool anyWithoutInputs = false;
+    bool anyDeviceAsShown = false;
     for (int r = 0; r < table.RowCount(); ++r) {
         const ReportRow& row = table.Row(r);
         TableRow out{{row.Cells.begin(), row.Cells.end()}, kBlack, {}};
         if (!row.Cells[0].empty() && !row.Details) {
             out.Mark = kNoInputsMark;
             anyWithoutInputs = true;
+        } else if (!row.Cells[0].empty() && row.Details->DeviceAsShown) {
+            out.Mark = kDeviceAsShownMark;
+            anyDeviceAsShown = true;
         }
         if (row.Details && PointFails(*row.Details))
             out.Colour = kReachWarning;
@@ -656,11 +681,14 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
     pager.Repeat({layout.Header()});
     for (const TableRow& row : rows)
         pager.Place(layout.Row(row));
-    if (anyWithoutInputs) {
+    if (anyWithoutInputs || anyDeviceAsShown) {
         Block legend;
         legend.Space(kLineGap);
-        legend.Add(set.Paragraph(std::string(kNoInputsMark) +
-                                 " — исходные данные точки неизвестны (точка загружена из файла отчета)"));
+        if (anyWithoutInputs)
+            legend.Add(set.Paragraph(std::string(kNoInputsMark) +
+                                     " — исходные данные точки неизвестны (точка загружена из файла отчета)"));
+        if (anyDeviceAsShown)
+            legend.Add(set.Paragraph(std::string(kDeviceAsShownMark) + " — " + kDeviceAsShownText));
         pager.Repeat({});
         pager.Place(legend);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "report/PointDetails.h"
 
+#include <string>
+
 #include "calc/ShortCircuit.h"
 #include "common/PlatformError.h"
 #include "device/ProtectiveDevice.h"
@@ -31,6 +33,15 @@ bool RecalculatePoint(const CircuitInput& circuit, bool hasDevice, const DeviceI
     return !hasDevice || CalculateTripCurrent(device, record, messages, format);
 }
 
+void ApplyShownDevice(CalcRecord& record, double tokSR, const std::string& timeSRText,
+                      const std::string& statusDDText, const NumberFormat& format)
+{
+    record.TokSR = tokSR;
+    record.TokSRText = tokSR > 0 ? "Iср=" + FormatGeneral(tokSR, format) + " А" : std::string("---");
+    record.TimeSRText = timeSRText;
+    record.StatusDDText = statusDDText;
+}
+
 PointDetailsPtr DetailsForPoint(const CalcRecord& current, const CircuitInput& circuit, bool hasDevice,
                                 const DeviceInput& device, const NumberFormat& format)
 {
@@ -39,12 +50,23 @@ PointDetailsPtr DetailsForPoint(const CalcRecord& current, const CircuitInput& c
     details->HasDevice = hasDevice;
     details->Device = device;
     SilentMessages silent;
+    // The name plays no part in the comparisons.
+    const ReportRow shown = MakeReportRow("", current, format);
+    const auto showsTheSame = [&](const CalcRecord& record) {
+        return MakeReportRow("", record, format).Cells == shown.Cells && record.StatusDDText == current.StatusDDText;
+    };
     try {
-        if (!RecalculatePoint(circuit, hasDevice, device, format, silent, details->Record))
+        if (RecalculatePoint(circuit, hasDevice, device, format, silent, details->Record) &&
+            showsTheSame(details->Record))
+            return details;
+        // The device's inputs do not give the row: the circuit alone, the device as shown.
+        details->HasDevice = false;
+        details->Device = DeviceInput{};
+        details->DeviceAsShown = true;
+        if (!RecalculatePoint(circuit, false, {}, format, silent, details->Record))
             return nullptr;
-        // The name plays no part in the comparison.
-        if (MakeReportRow("", details->Record, format).Cells != MakeReportRow("", current, format).Cells ||
-            details->Record.StatusDDText != current.StatusDDText)
+        ApplyShownDevice(details->Record, current.TokSR, current.TimeSRText, current.StatusDDText, format);
+        if (!showsTheSame(details->Record))
             return nullptr;
     } catch (const FloatingPointError&) {
         return nullptr;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // How a point of the report was calculated: the circuit's fields and the device dialog's
 // fields as they showed when the calculation and the device's trip current were last
-// confirmed, and the calculation record they gave. A point added after a calculation keeps
+// confirmed, and the calculation record they give. A point added after a calculation keeps
 // them beside its twelve cells; a point read from an okz file has none.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "calc/CalcRecord.h"
 #include "common/MessageSink.h"
@@ -16,6 +17,11 @@ struct PointDetails {
     CircuitInput Circuit;    // the fields that the last successful "Расчет" read
     bool HasDevice = false;  // a trip current was confirmed in the device dialog
     DeviceInput Device;      // the device dialog's fields of that confirmation
+    // The device's part of the row does not follow from any device dialog's fields: a "Да"
+    // that failed had already changed part of the device before the calculation. The point
+    // then keeps its trip current, time and verdict as the program showed them (in Record:
+    // TokSR, TimeSRText, StatusDDText), and HasDevice and Device stay empty.
+    bool DeviceAsShown = false;
     CalcRecord Record;       // the record after the calculation and the verdict
 
     bool operator==(const PointDetails&) const = default;
@@ -31,13 +37,21 @@ using PointDetailsPtr = std::shared_ptr<const PointDetails>;
 bool RecalculatePoint(const CircuitInput& circuit, bool hasDevice, const DeviceInput& device,
                       const NumberFormat& format, MessageSink& messages, CalcRecord& record);
 
-// The details of a point about to be added: the inputs and the record they recalculate to,
-// provided that this record shows what `current` (the program's record, which the row's cells
-// come from) shows: the same twelve cells and the same verdict. The program's record also
-// carries what earlier device confirmations left behind (a failed "Да" may already have
-// changed the device's kind, a fuse type refused leaves no trip current); a point whose row
-// its inputs cannot give again gets no details. Null then, and when the inputs do not
-// calculate at all; never a message.
+// Gives a record of the circuit alone (no device) the device's part as a row showed it: the
+// trip current `tokSR` (the row's "---" for 0 or below), the time text and the verdict. The
+// verdict is taken as it was, not run again: a refused fuse type changes the trip current
+// without a new verdict.
+void ApplyShownDevice(CalcRecord& record, double tokSR, const std::string& timeSRText,
+                      const std::string& statusDDText, const NumberFormat& format);
+
+// The details of a point about to be added after a successful calculation of `circuit`: the
+// circuit, always. The device's inputs go with it when they recalculate to a record that shows
+// what `current` (the program's record, which the row's cells come from) shows: the same twelve
+// cells and the same verdict. The program's record also carries what earlier device
+// confirmations left behind (a failed "Да" may already have changed the device's kind, a fuse
+// type refused leaves no trip current); for a row that no device's inputs give again, the
+// details keep the device's part as `current` shows it (DeviceAsShown). Null only when the
+// circuit itself does not calculate to `current`'s cells; never a message.
 PointDetailsPtr DetailsForPoint(const CalcRecord& current, const CircuitInput& circuit, bool hasDevice,
                                 const DeviceInput& device, const NumberFormat& format);
 

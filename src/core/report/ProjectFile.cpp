@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "common/CodePage.h"
 #include "common/PlatformError.h"
 #include "report/PointDetails.h"
+#include "report/ReportPoint.h"
 #include "system/System.h"
 
 namespace zomir {
@@ -78,12 +80,29 @@ Json DeviceJson(const DeviceInput& d)
 Json RowJson(const ReportRow& row)
 {
     Json json = {{"cells", row.Cells}};
-    if (row.Details) {
-        json["circuit"] = CircuitJson(row.Details->Circuit);
+    if (!row.Details)
+        return json;
+    json["circuit"] = CircuitJson(row.Details->Circuit);
+    if (row.Details->DeviceAsShown) {
+        // The number itself, never a text in the saving user's separators.
+        const CalcRecord& record = row.Details->Record;
+        json["deviceAsShown"] = {
+            {"tripCurrent", record.TokSR}, {"tripTime", record.TimeSRText}, {"verdict", record.StatusDDText}};
+    } else {
         json["deviceConfirmed"] = row.Details->HasDevice;
         json["device"] = DeviceJson(row.Details->Device);
     }
     return json;
+}
+
+// The oldest format version that holds every row: a program that reads version 1 keeps
+// reading what needs nothing newer.
+int VersionFor(const ReportTable& table, int last)
+{
+    for (int r = 0; r <= last; ++r)
+        if (table.Row(r).Details && table.Row(r).Details->DeviceAsShown)
+            return 2;
+    return 1;
 }
 
 // --- Reading -----------------------------------------------------------------------------
@@ -156,9 +175,12 @@ bool CellFits(const std::string& cell)
     return cell.find_first_of("|\r\n") == std::string::npos && IsCp1251Text(cell);
 }
 
-ReportRow ReadRow(const Json& json, const NumberFormat& format)
+// A row with its cells as its inputs give them now, in `format`'s separators; `recalculated`
+// tells whether they show other values than the stored cells did.
+ReportRow ReadRow(const Json& json, const NumberFormat& format, bool& recalculated)
 {
     ReportRow row;
+    recalculated = false;
     const Json& cells = Member(json, "cells");
     if (!cells.is_array() || cells.size() != static_cast<std::size_t>(kReportCols))
         throw DamagedProject();
@@ -171,25 +193,51 @@ ReportRow ReadRow(const Json& json, const NumberFormat& format)
             throw DamagedProject();
     }
     const bool hasCircuit = json.contains("circuit");
+    const bool hasDevice = json.contains("device") || json.contains("deviceConfirmed");
+    const bool asShown = json.contains("deviceAsShown");
     if (!hasCircuit) {
         // Inputs come whole or not at all.
-        if (json.contains("device") || json.contains("deviceConfirmed"))
+        if (hasDevice || asShown)
             throw DamagedProject();
         return row;
     }
+    // The device's part comes either as inputs or as shown, never both.
+    if (hasDevice == asShown)
+        throw DamagedProject();
     auto details = std::make_shared<PointDetails>();
     details->Circuit = ReadCircuit(json["circuit"]);
-    details->HasDevice = Flag(json, "deviceConfirmed");
-    details->Device = ReadDevice(Member(json, "device"));
+    double tokSR = 0;
+    std::string timeSR;
+    std::string verdict;
+    if (asShown) {
+        const Json& shown = json["deviceAsShown"];
+        const Json& current = Member(shown, "tripCurrent");
+        if (!current.is_number() || !std::isfinite(current.get<double>()))
+            throw DamagedProject();
+        tokSR = current.get<double>();
+        timeSR = Text(shown, "tripTime");
+        verdict = Text(shown, "verdict");
+        if (!CellFits(timeSR) || !CellFits(verdict))
+            throw DamagedProject();
+        details->DeviceAsShown = true;
+    } else {
+        details->HasDevice = Flag(json, "deviceConfirmed");
+        details->Device = ReadDevice(Member(json, "device"));
+    }
     SilentMessages silent;
     try {
         if (!RecalculatePoint(details->Circuit, details->HasDevice, details->Device, format, silent, details->Record))
             throw DamagedProject();
+        if (asShown)
+            ApplyShownDevice(details->Record, tokSR, timeSR, verdict, format);
+        // The inputs are what the project keeps: the cells follow them, the name stays.
+        const CalcRecord& record = details->Record;
+        ReportRow calculated = MakeReportRow(row.Cells[0], record, format, details);
+        recalculated = !SameShownValues(calculated, row);
+        return calculated;
     } catch (const FloatingPointError&) {
         throw DamagedProject();
     }
-    row.Details = std::move(details);
-    return row;
 }
 
 // The first byte after blanks and a UTF-8 byte order mark; 0 when there is none.
@@ -213,7 +261,7 @@ std::string ProjectFileBytes(const ReportTable& table)
     Json rows = Json::array();
     for (int r = 0; r <= last; ++r)
         rows.push_back(RowJson(table.Row(r)));
-    const Json project = {{"format", kFormatMark}, {"version", kProjectFormatVersion}, {"rows", std::move(rows)}};
+    const Json project = {{"format", kFormatMark}, {"version", VersionFor(table, last)}, {"rows", std::move(rows)}};
     // The cells and inputs are UTF-8 throughout; a stray byte would not stop the save.
     return project.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -266,10 +314,14 @@ ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& form
         if (!rows.is_array())
             throw DamagedProject();
         content.Rows.reserve(rows.size());
-        for (const Json& row : rows)
-            content.Rows.push_back(ReadRow(row, format));
+        for (const Json& row : rows) {
+            bool recalculated = false;
+            content.Rows.push_back(ReadRow(row, format, recalculated));
+            content.RecalculatedRows += recalculated ? 1 : 0;
+        }
     } catch (const DamagedProject&) {
         content.Rows.clear();
+        content.RecalculatedRows = 0;
         content.Status = ProjectStatus::Damaged;
         return content;
     }

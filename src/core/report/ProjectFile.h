@@ -14,8 +14,10 @@
 
 namespace zomir {
 
-// The format version this program writes; it reads every version up to it.
-inline constexpr int kProjectFormatVersion = 1;
+// The newest format version this program writes; it reads every version up to it. Version 2
+// adds the device's part as shown (a row's "deviceAsShown"); a project without it is written as
+// version 1, which older programs read.
+inline constexpr int kProjectFormatVersion = 2;
 
 // The bytes of a project for a table: the rows from row 0 to the last row with a name (as the
 // okz file has them), pretty-printed JSON ending with a line end.
@@ -33,10 +35,14 @@ struct ProjectContent {
     ProjectStatus Status = ProjectStatus::Damaged;
     int Version = 0;  // the file's format version, where it gives one
     std::vector<ReportRow> Rows;
+    // Rows whose stored cells showed other values than their inputs give: they took the
+    // recalculated cells. Cells that differ only by the saving user's separators do not count.
+    int RecalculatedRows = 0;
 };
 
 // Reads a project. A point with inputs gets its record recalculated from them with `format`'s
-// separators and no messages; inputs that no longer calculate make the file damaged. So does
+// separators and no messages, and its cells from that record (the name stays); inputs that no
+// longer calculate make the file damaged. So does
 // a cell that no report holds: one with a "|", a line end or a character outside
 // Windows-1251, which the okz file could not write. Any bytes are accepted.
 ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& format);

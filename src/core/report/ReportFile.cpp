@@ -189,29 +189,38 @@ AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const Number
         return read;
     }
     ProjectContent project = ParseProjectFile(bytes, format);
-    if (project.Status == ProjectStatus::Read)
+    if (project.Status == ProjectStatus::Read) {
         read.Content.Rows = std::move(project.Rows);
-    else
+        read.RecalculatedRows = project.RecalculatedRows;
+    } else {
         read.Refusal = ProjectStatusMessage(project);
+    }
     return read;
 }
 
-void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages, const NumberFormat& format)
+int LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages, const NumberFormat& format)
 {
     std::string fileName;
     for (;;) {
         if (!openDialog.Execute(fileName))
-            return;
+            return 0;
         AnyReportFileContent read = ReadAnyReportFile(fileName, format);
         if (!read.Refusal.empty()) {
             messages.Message(read.Refusal);
-            return;
+            return 0;
         }
         if (read.Content.Damaged && !messages.WarningQuestion("Формат файла поврежден. Продолжить загрузку данных?"))
             continue;
         ApplyReportFile(model, std::move(read.Content));
-        return;
+        return read.RecalculatedRows;
     }
+}
+
+std::string RecalculatedRowsText(int rows)
+{
+    if (rows <= 0)
+        return {};
+    return "Строк пересчитано по исходным данным проекта: " + std::to_string(rows);
 }
 
 } // namespace zomir

@@ -85,12 +85,19 @@ ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDial
 struct AnyReportFileContent {
     ReportFileContent Content;
     std::string Refusal;
+    int RecalculatedRows = 0;  // of a project: ProjectContent::RecalculatedRows
 };
 AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format);
 
 // A project (IsProjectFile) that does not read shows its message and leaves the table as it
-// was; its points are recalculated with `format`'s separators.
-void LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages,
-                        const NumberFormat& format = {});
+// was; its points are recalculated with `format`'s separators. Returns how many rows of a
+// loaded project took recalculated cells (RecalculatedRows); 0 for an okz file and when
+// nothing was loaded.
+int LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages,
+                       const NumberFormat& format = {});
+
+// What the report window's status bar says after a load whose rows took recalculated cells;
+// empty for none.
+std::string RecalculatedRowsText(int rows);
 
 } // namespace zomir

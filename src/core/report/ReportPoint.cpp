@@ -48,7 +48,55 @@ std::string RefusedCharMessage(const std::string& ch)
     return "Символ \"" + ch + "\" в названии точки недопустим.";
 }
 
+bool IsNumberPart(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == 'E';
+}
+
+// A cell of FormatGrouped: a fixed number of decimals, so the digits alone tell the value
+// whichever separators group and end the integer part.
+std::string GroupedKey(const std::string& cell)
+{
+    std::string key;
+    for (const char c : cell)
+        if (IsNumberPart(c))
+            key += c;
+    return key;
+}
+
+// A cell of FormatGeneral: no grouping, so a run of anything else is the decimal separator.
+std::string GeneralKey(const std::string& cell)
+{
+    std::string key;
+    bool inSeparator = false;
+    for (const char c : cell) {
+        if (IsNumberPart(c)) {
+            key += c;
+            inSeparator = false;
+        } else if (!inSeparator) {
+            key += '.';
+            inSeparator = true;
+        }
+    }
+    return key;
+}
+
 } // namespace
+
+bool SameShownValues(const ReportRow& a, const ReportRow& b)
+{
+    for (int k = 0; k < kReportCols; ++k) {
+        const std::string& x = a.Cells[k];
+        const std::string& y = b.Cells[k];
+        // The columns as MakeReportRow writes them: the name and the time as texts, the loop's
+        // values grouped, the two currents in the general form.
+        const bool same = k == 0 || k == 11 ? x == y : k <= 8 ? GroupedKey(x) == GroupedKey(y)
+                                                              : GeneralKey(x) == GeneralKey(y);
+        if (!same)
+            return false;
+    }
+    return true;
+}
 
 ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const NumberFormat& format,
                         PointDetailsPtr details)

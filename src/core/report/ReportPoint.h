@@ -20,6 +20,12 @@ inline constexpr int kMaxPointNameChars = 8;
 ReportRow MakeReportRow(const std::string& name, const CalcRecord& record, const NumberFormat& format,
                         PointDetailsPtr details = nullptr);
 
+// Whether two rows show the same name, values and time text, each written with whatever
+// separators its writer had: a row saved by a user with a decimal comma and read back by one
+// with a decimal point shows the same values. The number cells are compared by their digits,
+// sign and exponent, and, for the current cells, where the decimal separator stands.
+bool SameShownValues(const ReportRow& a, const ReportRow& b);
+
 // "Да" of the point-name dialog. Checks the name (UTF-8) in order: duplicate, empty or
 // beginning with a blank, more than 8 characters, the column separator "|", characters that
 // the report file's code page cannot store. On the first failure shows its message and returns
