@@ -475,10 +475,31 @@ void MainWindow::connectHandlers()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // "Выход", the close box and the system's close command all come here: a report with
+    // points that no file holds is not lost without a question.
+    if (!reportSettled()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // The program ends with its main window, whatever else is open (the help viewer).
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+bool MainWindow::reportSettled()
+{
+    if (!reportWindow_)
+        return true;  // no point was ever added or loaded
+    // A close that arrives while the question or its save dialog is open (the session ending)
+    // waits for the answer already asked for.
+    if (settlingReport_)
+        return false;
+    settlingReport_ = true;
+    bool goOn = false;
+    Guarded([this, &goOn] { goOn = reportWindow_->settleUnsaved(); });
+    settlingReport_ = false;
+    return goOn;
 }
 
 void MainWindow::setStatusDD(const QString& text)

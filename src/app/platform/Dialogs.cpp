@@ -56,6 +56,25 @@ bool PlatformMessages::WarningQuestion(const std::string& text)
     return box.exec() == QMessageBox::Ok;
 }
 
+MessageSink::Answer PlatformMessages::YesNoCancelQuestion(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), QString::fromStdString(text), QMessageBox::NoButton,
+                    ActiveParent());
+    // The program's own words, unlike the platform's "OK" and "Cancel".
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    // Esc and the close box press it.
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
 void PlatformMessages::ErrorBox(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(ErrorBoxText(text)), QMessageBox::Ok,

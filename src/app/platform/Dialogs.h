@@ -20,6 +20,7 @@ class PlatformMessages : public MessageSink {
 public:
     void Message(const std::string& text) override;
     bool WarningQuestion(const std::string& text) override;
+    Answer YesNoCancelQuestion(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
 };
 
