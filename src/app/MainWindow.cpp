@@ -491,14 +491,11 @@ bool MainWindow::reportSettled()
 {
     if (!reportWindow_)
         return true;  // no point was ever added or loaded
-    // A close that arrives while the question or its save dialog is open (the session ending)
-    // waits for the answer already asked for.
-    if (settlingReport_)
-        return false;
-    settlingReport_ = true;
+    // A second close that arrives while the question or its save dialog is open (a session
+    // that ends) does not reach closeEvent: Qt takes the window as closing until the first
+    // one is answered.
     bool goOn = false;
     Guarded([this, &goOn] { goOn = reportWindow_->settleUnsaved(); });
-    settlingReport_ = false;
     return goOn;
 }
 

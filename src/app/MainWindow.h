@@ -138,7 +138,6 @@ private:
     // The inputs behind the record: the circuit of the last successful calculation and the
     // device of the last accepted "Да", if no "Сброс" followed.
     std::optional<CircuitInput> calculatedCircuit_;
-    bool settlingReport_ = false;  // the question before the end is open
     bool deviceConfirmed_ = false;
     DeviceInput confirmedDevice_;
 };
