@@ -56,23 +56,33 @@ bool PlatformMessages::WarningQuestion(const std::string& text)
     return box.exec() == QMessageBox::Ok;
 }
 
-MessageSink::Answer PlatformMessages::YesNoCancelQuestion(const std::string& text)
+void MakeYesNoCancelBox(QMessageBox& box, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), QString::fromStdString(text), QMessageBox::NoButton,
-                    ActiveParent());
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(ProgramTitle());
+    box.setText(text);
     // The program's own words, unlike the platform's "OK" and "Cancel".
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     // Esc and the close box press it.
     box.setEscapeButton(cancel);
+}
+
+MessageSink::Answer PlatformMessages::YesNoCancelQuestion(const std::string& text)
+{
+    QMessageBox box(ActiveParent());
+    MakeYesNoCancelBox(box, QString::fromStdString(text));
     box.exec();
-    if (box.clickedButton() == yes)
+    switch (box.buttonRole(box.clickedButton())) {
+    case QMessageBox::YesRole:
         return Answer::Yes;
-    if (box.clickedButton() == no)
+    case QMessageBox::NoRole:
         return Answer::No;
-    return Answer::Cancel;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void PlatformMessages::ErrorBox(const std::string& text)

@@ -8,6 +8,7 @@
 #include "common/MessageSink.h"
 #include "common/PlatformError.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace zomir {
@@ -23,6 +24,10 @@ public:
     Answer YesNoCancelQuestion(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
 };
+
+// Makes `box` the program's own question as YesNoCancelQuestion shows it: the program's title,
+// no icon, the text, "Да" (the default button), "Нет" and "Отмена" (Esc and the close box).
+void MakeYesNoCancelBox(QMessageBox& box, const QString& text);
 
 // Moves a window to the middle of its screen.
 void CenterOnScreen(QWidget* window);
