@@ -39,7 +39,8 @@ public:
     // not show was marked since. An edit undone by hand (a point moved up and back) leaves
     // nothing to lose and counts as no change.
     bool Unsaved() const;
-    // A change of the report outside its cells and row count.
+    // A change of the report outside its cells and row count (what the table does not hold):
+    // the operations on the table need not call it, the comparison sees their changes.
     void MarkChanged() { changedBeyondTable_ = true; }
     // The report and its file agree: after it was saved, after a file was read into it.
     void MarkWritten();
