@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Loading and saving a report of 1001 lines, beside reading and writing the same bytes with
 // plain fread/fwrite. The ratio of the two is what matters: the report's own work (code page,
-// splitting the cells, the safe replace of the old file) on top of the bare file access.
+// splitting the cells, the safe replace of the old file) on top of the bare file access. And
+// what the report pays to know whether it holds what no file has: the copy kept at each save
+// and load, and the comparison before the program ends or a load replaces it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -103,6 +105,24 @@ void BM_PlainFread(benchmark::State& state)
     std::filesystem::remove(name);
 }
 
+// The comparison at its longest: an unchanged report, every cell equal to the one kept.
+void BM_UnsavedCheck(benchmark::State& state)
+{
+    ReportModel model;
+    model.EditTable() = BigReport();
+    model.MarkWritten();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.Unsaved());
+}
+
+void BM_MarkWritten(benchmark::State& state)
+{
+    ReportModel model;
+    model.EditTable() = BigReport();
+    for (auto _ : state)
+        model.MarkWritten();
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveReport)->Unit(benchmark::kMicrosecond);
@@ -111,3 +131,5 @@ BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFwriteFsync)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnsavedCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkWritten)->Unit(benchmark::kMicrosecond);

@@ -219,6 +219,13 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
              return static_cast<QWidget*>(box);
          }},
+        // The question before the program ends with a report that no file holds.
+        {"unsaved-question",
+         [] {
+             auto* box = new QMessageBox(mainWindow());
+             MakeYesNoCancelBox(*box, QStringLiteral("Отчет не записан в файл. Записать его?"));
+             return static_cast<QWidget*>(box);
+         }},
         {"help",
          [] {
              RequestHelp(QStringLiteral("help 2.0.hlp"), 34);

@@ -475,10 +475,28 @@ void MainWindow::connectHandlers()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // "Выход", the close box and the system's close command all come here: a report with
+    // points that no file holds is not lost without a question.
+    if (!reportSettled()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // The program ends with its main window, whatever else is open (the help viewer).
     if (event->isAccepted())
         QCoreApplication::quit();
+}
+
+bool MainWindow::reportSettled()
+{
+    if (!reportWindow_)
+        return true;  // no point was ever added or loaded
+    // A second close that arrives while the question or its save dialog is open (a session
+    // that ends) does not reach closeEvent: Qt takes the window as closing until the first
+    // one is answered.
+    bool goOn = false;
+    Guarded([this, &goOn] { goOn = reportWindow_->settleUnsaved(); });
+    return goOn;
 }
 
 void MainWindow::setStatusDD(const QString& text)

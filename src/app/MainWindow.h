@@ -97,6 +97,9 @@ private:
     // "Да" of the point-name dialog: the point goes into the report, and the dialog closes
     // when the report took it.
     void addPoint(const QString& name);
+    // Whether the program may end as far as the report goes: asks about a report that holds
+    // points no file has, and saves it when told to.
+    bool reportSettled();
 
     // The record of the last calculation and of the protective device; the windows that refer
     // to it are deleted before it, in the destructor.

@@ -473,17 +473,31 @@ void ReportWindow::saveReport()
 {
     Guarded([&] {
         NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
-        const ReportWriteResult result = WriteReportFile(model_.Table(), dialog, Messages());
-        if (result.Saved)
-            keepFileName(dialog.name);
-        if (result.DetailsLeftOut)
-            StatusBar1->showMessage(QString::fromUtf8(kOkzKeepsTableOnly));
+        showSaved(WriteReportFile(model_, dialog, Messages()), dialog.name);
     });
+}
+
+bool ReportWindow::settleUnsaved()
+{
+    NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
+    const UnsavedReportOutcome outcome = SettleUnsavedReport(model_, dialog, Messages());
+    showSaved(outcome.Written, dialog.name);
+    return outcome.GoOn;
+}
+
+void ReportWindow::showSaved(const ReportWriteResult& result, const std::string& name)
+{
+    if (result.Saved)
+        keepFileName(name);
+    if (result.DetailsLeftOut)
+        StatusBar1->showMessage(QString::fromUtf8(kOkzKeepsTableOnly));
 }
 
 void ReportWindow::loadReport()
 {
     Guarded([&] {
+        if (!settleUnsaved())
+            return;
         NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Open, *openDialog_));
         const int changes = tableChanges_;
         const int recalculated = LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
@@ -496,6 +510,8 @@ void ReportWindow::loadReport()
 void ReportWindow::loadReportFrom(const std::string& fileName)
 {
     Guarded([&] {
+        if (!settleUnsaved())
+            return;
         GivenFileThenDialog given(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
         NameKeepingDialog dialog(given);
         const int changes = tableChanges_;

@@ -76,6 +76,10 @@ public:
     // Loads the named file as loadReport() does after its open dialog: the damaged-file
     // question, the error boxes; after a refused question the open dialog follows.
     void loadReportFrom(const std::string& fileName);
+    // Before the report is closed with the program or replaced by a load: a report that holds
+    // points no file has asks whether to write it first. True when the caller may go on; a
+    // failed save raises its error, which ends the caller's action.
+    bool settleUnsaved();
     void exportReport();
     // "Печать...": the calculation note in the print preview, printed from there.
     void printNote();
@@ -105,6 +109,8 @@ private:
     void keepFileName(const std::string& name);
     // After a load: how many of the project's rows took the cells their inputs give.
     void showRecalculated(int rows);
+    // What a save that wrote its file leaves: the name kept, the okz file's note.
+    void showSaved(const ReportWriteResult& result, const std::string& name);
 
     struct Heading {
         QLabel* name = nullptr;

@@ -48,6 +48,8 @@ private slots:
     void messageBox();
     void warningQuestion_data();
     void warningQuestion();
+    void yesNoCancelQuestion_data();
+    void yesNoCancelQuestion();
     void errorBox_data();
     void errorBox();
     void guardShowsEscapingErrors_data();
@@ -92,6 +94,68 @@ void DialogsTest::warningQuestion()
     QCOMPARE(seen.buttons.size(), 2);
     QVERIFY(seen.buttons.contains("OK"));
     QVERIFY(seen.buttons.contains("Cancel"));
+}
+
+enum class Reply { Enter, Escape, CloseBox, ClickNo, ClickCancel };
+
+void DialogsTest::yesNoCancelQuestion_data()
+{
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enter: Да") << int(Reply::Enter) << int(MessageSink::Answer::Yes);
+    QTest::newRow("Нет") << int(Reply::ClickNo) << int(MessageSink::Answer::No);
+    QTest::newRow("Отмена") << int(Reply::ClickCancel) << int(MessageSink::Answer::Cancel);
+    QTest::newRow("Escape") << int(Reply::Escape) << int(MessageSink::Answer::Cancel);
+    QTest::newRow("close box") << int(Reply::CloseBox) << int(MessageSink::Answer::Cancel);
+}
+
+// The program's own question: its title, no icon, its own Russian buttons.
+void DialogsTest::yesNoCancelQuestion()
+{
+    QFETCH(int, reply);
+    QFETCH(int, answer);
+    BoxSeen seen;
+    WhenModalOpens([&seen, reply](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons << button->text();
+        const auto button = [box](const QString& text) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == text)
+                    return b;
+            return static_cast<QAbstractButton*>(nullptr);
+        };
+        switch (Reply(reply)) {
+        case Reply::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        case Reply::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Reply::CloseBox:
+            box->close();
+            break;
+        case Reply::ClickNo:
+            QVERIFY(button(QStringLiteral("Нет")));
+            QTest::mouseClick(button(QStringLiteral("Нет")), Qt::LeftButton);
+            break;
+        case Reply::ClickCancel:
+            QVERIFY(button(QStringLiteral("Отмена")));
+            QTest::mouseClick(button(QStringLiteral("Отмена")), Qt::LeftButton);
+            break;
+        }
+    });
+    QCOMPARE(int(PlatformMessages().YesNoCancelQuestion("Отчет не записан в файл. Записать его?")), answer);
+    QCOMPARE(seen.title, ProgramTitle());
+    QCOMPARE(seen.text, QStringLiteral("Отчет не записан в файл. Записать его?"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    // In the order of the platform's button layout.
+    seen.buttons.sort();
+    QCOMPARE(seen.buttons, QStringList({"Да", "Нет", "Отмена"}));
 }
 
 void DialogsTest::errorBox_data()

@@ -63,6 +63,13 @@ QStringList GridRow(int row)
     return cells;
 }
 
+// The one box shown was the question before an unsaved report is replaced.
+bool AskedWhetherToSave(const RecordingMessages& messages)
+{
+    return messages.entries.size() == 1 && messages.entries[0].kind == RecordingMessages::Kind::YesNoCancel &&
+           messages.entries[0].text == "Отчет не записан в файл. Записать его?";
+}
+
 } // namespace
 
 class ReportWindowTest : public QObject {
@@ -329,9 +336,12 @@ private slots:
         QCOMPARE(GridText(0, 0), QString());
         QCOMPARE(reportWindow()->ReportStringGrid->model()->rowCount(), 14);
 
+        // The emptied report differs from its file: the load asks first, and "Нет" goes on.
         open_.names = {file};
+        messages_.replies = {MessageSink::Answer::No};
         QTest::mouseClick(reportWindow()->LoadFileButton, Qt::LeftButton);
-        QVERIFY(messages_.entries.empty());
+        QVERIFY(AskedWhetherToSave(messages_));
+        messages_.Clear();
         QCOMPARE(GridRow(0), before0);
         QCOMPARE(GridRow(1), before1);
 
@@ -424,8 +434,10 @@ private slots:
 
         DeleteAllReportRows(reportWindow()->model());
         open_.names = {project};
+        messages_.replies = {MessageSink::Answer::No};
         reportWindow()->loadReport();
-        QVERIFY(messages_.entries.empty());
+        QVERIFY(AskedWhetherToSave(messages_));
+        messages_.Clear();
         QVERIFY(reportWindow()->table() == before);
 
         // The okz file brings the cells back without the inputs, and saving it again as okz
@@ -528,8 +540,10 @@ private slots:
         DeleteAllReportRows(reportWindow()->model());
         reportWindow()->StatusBar1->clearMessage();
         open_.names = {path.toStdString()};
+        messages_.replies = {MessageSink::Answer::No};
         reportWindow()->loadReport();
-        QVERIFY(messages_.entries.empty());
+        QVERIFY(AskedWhetherToSave(messages_));
+        messages_.Clear();
         QVERIFY(reportWindow()->table() == before);
         QCOMPARE(reportWindow()->StatusBar1->currentMessage(), QString());
 

@@ -56,6 +56,35 @@ bool PlatformMessages::WarningQuestion(const std::string& text)
     return box.exec() == QMessageBox::Ok;
 }
 
+void MakeYesNoCancelBox(QMessageBox& box, const QString& text)
+{
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(ProgramTitle());
+    box.setText(text);
+    // The program's own words, unlike the platform's "OK" and "Cancel".
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    // Esc and the close box press it.
+    box.setEscapeButton(cancel);
+}
+
+MessageSink::Answer PlatformMessages::YesNoCancelQuestion(const std::string& text)
+{
+    QMessageBox box(ActiveParent());
+    MakeYesNoCancelBox(box, QString::fromStdString(text));
+    box.exec();
+    switch (box.buttonRole(box.clickedButton())) {
+    case QMessageBox::YesRole:
+        return Answer::Yes;
+    case QMessageBox::NoRole:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void PlatformMessages::ErrorBox(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, ProgramTitle(), QString::fromStdString(ErrorBoxText(text)), QMessageBox::Ok,

@@ -8,6 +8,7 @@
 #include "common/MessageSink.h"
 #include "common/PlatformError.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace zomir {
@@ -20,8 +21,13 @@ class PlatformMessages : public MessageSink {
 public:
     void Message(const std::string& text) override;
     bool WarningQuestion(const std::string& text) override;
+    Answer YesNoCancelQuestion(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
 };
+
+// Makes `box` the program's own question as YesNoCancelQuestion shows it: the program's title,
+// no icon, the text, "Да" (the default button), "Нет" and "Отмена" (Esc and the close box).
+void MakeYesNoCancelBox(QMessageBox& box, const QString& text);
 
 // Moves a window to the middle of its screen.
 void CenterOnScreen(QWidget* window);

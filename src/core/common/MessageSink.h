@@ -8,12 +8,17 @@ namespace zomir {
 
 class MessageSink {
 public:
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~MessageSink() = default;
     // The modal message box: the program's title as caption, no icon, one "OK".
     virtual void Message(const std::string& text) = 0;
     // The warning question: caption "Warning", warning icon, "OK" and "Cancel".
     // True only when the user pressed OK.
     virtual bool WarningQuestion(const std::string& text) = 0;
+    // The program's own question: the program's title as caption, no icon, "Да", "Нет" and
+    // "Отмена". Esc and the close box answer Cancel.
+    virtual Answer YesNoCancelQuestion(const std::string& text) = 0;
     // The platform's error box: title caption, error icon, "OK"; the text as the error gives it
     // (the box itself adds the final full stop).
     virtual void ErrorBox(const std::string& text) = 0;

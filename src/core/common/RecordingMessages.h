@@ -9,10 +9,12 @@
 
 namespace zomir {
 
-// Records every box; questions are answered from a queue (OK when the queue is empty).
+// Records every box; questions are answered from queues: the warning question from `answers`
+// (OK when it is empty), the three-button question from `replies` ("Нет" when it is empty:
+// the answer that goes on without opening anything).
 class RecordingMessages : public MessageSink {
 public:
-    enum class Kind { Message, Question, Error };
+    enum class Kind { Message, Question, Error, YesNoCancel };
     struct Entry {
         Kind kind;
         std::string text;
@@ -28,6 +30,15 @@ public:
         answers.pop_front();
         return ok;
     }
+    Answer YesNoCancelQuestion(const std::string& text) override
+    {
+        entries.push_back({Kind::YesNoCancel, text});
+        if (replies.empty())
+            return Answer::No;
+        const Answer reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
     void ErrorBox(const std::string& text) override { entries.push_back({Kind::Error, text}); }
 
     // Texts of the plain message boxes only, in order.
@@ -39,10 +50,11 @@ public:
                 out.push_back(e.text);
         return out;
     }
-    void Clear() { entries.clear(); answers.clear(); }
+    void Clear() { entries.clear(); answers.clear(); replies.clear(); }
 
     std::vector<Entry> entries;
     std::deque<bool> answers;
+    std::deque<Answer> replies;
 };
 
 } // namespace zomir

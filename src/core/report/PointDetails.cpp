@@ -18,6 +18,7 @@ class SilentMessages : public MessageSink {
 public:
     void Message(const std::string&) override {}
     bool WarningQuestion(const std::string&) override { return false; }
+    Answer YesNoCancelQuestion(const std::string&) override { return Answer::Cancel; }
     void ErrorBox(const std::string&) override {}
 };
 

@@ -178,6 +178,33 @@ ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDial
     return result;
 }
 
+ReportWriteResult WriteReportFile(ReportModel& model, FileDialog& saveDialog, MessageSink& messages)
+{
+    ReportWriteResult result = WriteReportFile(model.Table(), saveDialog, messages);
+    if (result.Saved)
+        model.MarkWritten();
+    return result;
+}
+
+UnsavedReportOutcome SettleUnsavedReport(ReportModel& model, FileDialog& saveDialog, MessageSink& messages)
+{
+    UnsavedReportOutcome outcome;
+    if (!model.Unsaved())
+        return outcome;
+    switch (messages.YesNoCancelQuestion("Отчет не записан в файл. Записать его?")) {
+    case MessageSink::Answer::Yes:
+        outcome.Written = WriteReportFile(model, saveDialog, messages);
+        outcome.GoOn = outcome.Written.Saved;
+        break;
+    case MessageSink::Answer::No:
+        break;
+    case MessageSink::Answer::Cancel:
+        outcome.GoOn = false;
+        break;
+    }
+    return outcome;
+}
+
 AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format)
 {
     std::string bytes;
@@ -212,6 +239,7 @@ int LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& 
         if (read.Content.Damaged && !messages.WarningQuestion("Формат файла поврежден. Продолжить загрузку данных?"))
             continue;
         ApplyReportFile(model, std::move(read.Content));
+        model.MarkWritten();
         return read.RecalculatedRows;
     }
 }

@@ -76,6 +76,22 @@ struct ReportWriteResult {
 // "Записать в файл...": asks for a name (again after a refused overwrite question) and saves
 // in the format of the name or of the chosen type.
 ReportWriteResult WriteReportFile(const ReportTable& table, FileDialog& saveDialog, MessageSink& messages);
+// The same for the report: once the file is written the report counts as saved (an okz file
+// that leaves the points' inputs out too: it keeps every row's cells).
+ReportWriteResult WriteReportFile(ReportModel& model, FileDialog& saveDialog, MessageSink& messages);
+
+// What came of the question before a report that is not saved is closed or replaced.
+struct UnsavedReportOutcome {
+    bool GoOn = true;           // the caller may close or replace the report
+    ReportWriteResult Written;  // the save that "Да" made, if it made one
+};
+
+// Before the report is closed or replaced. A report that holds nothing unsaved goes on without
+// a word; otherwise the question "Отчет не записан в файл. Записать его?": "Да" saves as
+// "Записать в файл..." does and goes on once the file is written, stays when the save dialog
+// is cancelled (a failed save raises InOutError, which ends the caller's action too); "Нет"
+// goes on, "Отмена" stays.
+UnsavedReportOutcome SettleUnsavedReport(ReportModel& model, FileDialog& saveDialog, MessageSink& messages);
 // "Загрузить файл...": asks for a name (again after a refused damaged-file question) and
 // replaces the table with the file's rows. The table changes only when the file was read.
 // A report file of either kind as read: an okz file's rows (Damaged when a line is), or a
@@ -90,9 +106,9 @@ struct AnyReportFileContent {
 AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format);
 
 // A project (IsProjectFile) that does not read shows its message and leaves the table as it
-// was; its points are recalculated with `format`'s separators. Returns how many rows of a
-// loaded project took recalculated cells (RecalculatedRows); 0 for an okz file and when
-// nothing was loaded.
+// was; its points are recalculated with `format`'s separators. A report read from its file
+// counts as saved. Returns how many rows of a loaded project took recalculated cells
+// (RecalculatedRows); 0 for an okz file and when nothing was loaded.
 int LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages,
                        const NumberFormat& format = {});
 

@@ -43,6 +43,17 @@ void ReportModel::TableChanged()
         OnTableChanged();
 }
 
+bool ReportModel::Unsaved() const
+{
+    return changedBeyondTable_ || !(table_ == written_);
+}
+
+void ReportModel::MarkWritten()
+{
+    written_ = table_;
+    changedBeyondTable_ = false;
+}
+
 void DeleteReportRow(ReportModel& model, MessageSink& messages)
 {
     ReportTable& table = model.EditTable();

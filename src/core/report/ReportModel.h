@@ -34,12 +34,25 @@ public:
     // Called after every change of the cells or of the row count.
     void TableChanged();
 
+    // Whether the report holds what no file holds: its table differs from the one last
+    // written or read (at start the empty table of 14 rows), or a change that the table does
+    // not show was marked since. An edit undone by hand (a point moved up and back) leaves
+    // nothing to lose and counts as no change.
+    bool Unsaved() const;
+    // A change of the report outside its cells and row count (what the table does not hold):
+    // the operations on the table need not call it, the comparison sees their changes.
+    void MarkChanged() { changedBeyondTable_ = true; }
+    // The report and its file agree: after it was saved, after a file was read into it.
+    void MarkWritten();
+
     // Notifications for the window: the cells changed; the current row changed.
     std::function<void()> OnTableChanged;
     std::function<void(int row)> OnCurrentRowChanged;
 
 private:
     ReportTable table_;
+    ReportTable written_;  // the table as last saved or read
+    bool changedBeyondTable_ = false;
     int currentRow_ = 0;
 };
 
