@@ -2,6 +2,7 @@
 #include "PicturePainter.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTextLayout>
@@ -99,6 +100,17 @@ struct Painter {
         else if (text.Anchor == TextAnchor::End)
             start = -shaped.Width;
         const bool scaled = text.Size > 0 && text.Size != fontSize;
+        if (!shapes.DrawsGlyphRuns()) {
+            painter.save();
+            painter.translate(ToPoint(text.At));
+            painter.rotate(text.Angle);
+            if (scaled)
+                painter.scale(text.Size / fontSize, text.Size / fontSize);
+            painter.setFont(text.Bold ? shapes.BoldFont() : shapes.Font());
+            painter.drawText(QPointF(start, 0), QString::fromStdString(text.Text));
+            painter.restore();
+            return;
+        }
         if (text.Angle == 0 && !scaled) {
             // Most texts: no turn of the painter's transformation at all.
             const QPointF at = ToPoint(text.At) + QPointF(start, 0);
@@ -153,6 +165,16 @@ TextMetrics MeasureIn(const QFont& font)
     return metrics;
 }
 
+PicturePainter::PicturePainter(QPainter& painter, QFont::HintingPreference hinting)
+    : painter_(painter), hinting_(hinting)
+{
+    // The engines of the screen, the images and PDF draw glyph runs as they draw texts. The
+    // print preview's records them as outlines, many times slower than the texts themselves:
+    // a printer gets its texts as texts.
+    const QPaintEngine* engine = painter.paintEngine();
+    glyphRuns_ = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::Pdf);
+}
+
 void PicturePainter::UseFonts(const Picture& picture)
 {
     const QString fontsOf = QString::fromStdString(picture.FontFamily) + QLatin1Char('/') +
@@ -176,6 +198,11 @@ const PicturePainter::Shaped& PicturePainter::Shape(const std::string& text, boo
         return found->second;
     const QFont& font = bold ? bold_ : font_;
     const QString string = QString::fromStdString(text);
+    Shaped shaped;
+    if (!glyphRuns_) {
+        shaped.Width = QFontMetricsF(font).horizontalAdvance(string);
+        return shapes.emplace(text, std::move(shaped)).first->second;
+    }
     // One line as wide as the text needs: the shaping drawText does for a text, fallback
     // fonts and kerning included.
     QTextLayout layout(string, font);
@@ -187,7 +214,6 @@ const PicturePainter::Shaped& PicturePainter::Shape(const std::string& text, boo
     if (line.isValid())
         line.setLineWidth(kUnbounded);
     layout.endLayout();
-    Shaped shaped;
     shaped.Runs = layout.glyphRuns();
     // The runs stand on the line's baseline at its ascent; a text is drawn from its baseline.
     // The line's advance is the text's, as QFontMetricsF measures it (trailing blanks too).

@@ -23,14 +23,12 @@ TextMetrics MeasureIn(const QFont& font);
 
 // Draws pictures onto one painter, shaping each distinct text once for all of them: a document
 // of many pages repeats the same texts on every page. A text is drawn from the glyph runs of
-// its shaping, exactly as QPainter::drawText would place them.
+// its shaping, exactly as QPainter::drawText would place them, where the device takes glyph
+// runs as texts.
 class PicturePainter {
 public:
     // `hinting` as the texts were measured (paper and PDF: no hinting).
-    explicit PicturePainter(QPainter& painter, QFont::HintingPreference hinting = QFont::PreferDefaultHinting)
-        : painter_(painter), hinting_(hinting)
-    {
-    }
+    explicit PicturePainter(QPainter& painter, QFont::HintingPreference hinting = QFont::PreferDefaultHinting);
 
     // Every primitive in order, antialiased, in the painter's logical coordinates. A text of a
     // Size of its own is the picture's font scaled by the ratio of the sizes, as wide as the
@@ -45,11 +43,18 @@ public:
     };
     const Shaped& Shape(const std::string& text, bool bold);
 
+    // Whether the painter's device takes texts as glyph runs (the screen, images, PDF); the
+    // others get them through QPainter::drawText in these fonts.
+    bool DrawsGlyphRuns() const { return glyphRuns_; }
+    const QFont& Font() const { return font_; }
+    const QFont& BoldFont() const { return bold_; }
+
 private:
     void UseFonts(const Picture& picture);
 
     QPainter& painter_;
     QFont::HintingPreference hinting_;
+    bool glyphRuns_ = false;
     QFont font_;
     QFont bold_;
     QString fontsOf_;  // the family and size the fonts and shapes are for
