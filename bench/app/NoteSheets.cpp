@@ -8,14 +8,21 @@
 //                                                  QPainter::drawText for each text
 //   bench_NoteSheets glyphruns DUMP OUT.pdf        the same, each distinct text shaped once and
 //                                                  drawn from its glyph runs
-// The last two do no layout work: they show what drawing the same sheets costs in Qt alone.
+//   bench_NoteSheets preview PROJECT               the note laid out and shown in the print
+//                                                  preview: the time until the window answers
+// drawtext and glyphruns do no layout work: they show what drawing the same sheets costs in
+// Qt alone.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QWidget>
 #include <QTextLayout>
+#include <QTimer>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -29,6 +36,7 @@
 #include "device/ProtectiveDevice.h"
 #include "NoteOutput.h"
 #include "PicturePainter.h"
+#include "platform/PrintDialogs.h"
 #include "report/PointDetails.h"
 #include "report/ProjectFile.h"
 #include "report/ReportPoint.h"
@@ -396,6 +404,28 @@ int DrawDump(const std::string& dumpName, const std::string& pdfName, bool glyph
     return 0;
 }
 
+// As "Печать..." does it: the pages laid out, then the preview drawn from them; the clock stops
+// at the first event the preview's own loop takes after it has shown its sheets.
+int TimePreview(const std::string& projectName)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const NoteReport report = ReadReportForNote(projectName, NumberFormat{});
+    const std::vector<Picture> pages = LayoutNote(report.Table, MakeNoteInfo(projectName), NumberFormat{});
+    const double laidOut = clock.nsecsElapsed() / 1e6;
+    QWidget owner;
+    PlatformPrintDialog dialog(&owner);
+    double shown = 0;
+    QTimer::singleShot(0, &owner, [&] {
+        shown = clock.nsecsElapsed() / 1e6;
+        if (QWidget* preview = QApplication::activeModalWidget())
+            preview->close();
+    });
+    dialog.Execute([&pages](QPrinter& printer) { PaintNotePages(printer, pages); });
+    std::printf("%zu sheets: laid out in %.0f ms, the preview answers after %.0f ms\n", pages.size(), laidOut, shown);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -410,7 +440,9 @@ int main(int argc, char* argv[])
         return WriteDump(argument(2), argument(3));
     if ((mode == "drawtext" || mode == "glyphruns") && arguments.size() == 4)
         return DrawDump(argument(2), argument(3), mode == "glyphruns");
+    if (mode == "preview" && arguments.size() == 3)
+        return TimePreview(argument(2));
     std::fprintf(stderr, "usage: bench_NoteSheets project OUT.zomir [points] | dump PROJECT OUT.txt |"
-                         " drawtext DUMP OUT.pdf | glyphruns DUMP OUT.pdf\n");
+                         " drawtext DUMP OUT.pdf | glyphruns DUMP OUT.pdf | preview PROJECT\n");
     return 2;
 }
