@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <cstdlib>
 
 #include "NoteOutput.h"
 #include "PicturePainter.h"

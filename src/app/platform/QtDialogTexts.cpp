@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QTranslator>
+#include <initializer_list>
 
 namespace zomir {
 
