@@ -29,8 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zomir.example.org/")
 # brings shared-mime-info). The windows ask for "MS Sans Serif", "Times New Roman", "Arial" and
 # "Courier New"; fonts-liberation holds the metric-compatible families (and Liberation Sans
 # Narrow) that stand in for them, so that every text fits the place laid out for it. Qt
-# finds its display (xcb, wayland) in qt6-qpa-plugins, which libqt6gui6 only recommends.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme, fonts-liberation, qt6-qpa-plugins")
+# finds its display (xcb, wayland) in qt6-qpa-plugins, which libqt6gui6 only recommends. Qt's
+# own file dialog, print preview and print dialog speak Russian with Qt's translation, which
+# qt6-translations-l10n holds (qtbase_ru.qm, looked up in Qt's translations folder).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme, fonts-liberation, qt6-qpa-plugins, qt6-translations-l10n")
 # The .xlsx library is loaded on the first export, not linked, so dpkg-shlibdeps does not see
 # it: the package that holds the library file of that SONAME is named here.
 get_filename_component(xlsxwriter_dir ${ZOMIR_XLSXWRITER_LIBRARY} DIRECTORY)
@@ -50,7 +52,7 @@ if(xlsxwriter_query EQUAL 0 AND xlsxwriter_owner MATCHES "^([^:,]+)")
 else()
   message(WARNING "No Debian package holds ${xlsxwriter_file}: the package will not depend on it")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_GENERATOR DEB)

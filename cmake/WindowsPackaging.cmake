@@ -30,6 +30,12 @@ set(ZOMIR_RUNTIME_FILES
   ${xlsxwriter_prefix}/bin/libxlsxwriter.dll ${ZOMIR_ZLIB_DLL}
   ${compiler_runtime}/libstdc++-6.dll ${compiler_runtime}/libgcc_s_seh-1.dll ${ZOMIR_WINPTHREAD_DLL})
 set(ZOMIR_RUNTIME_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# Qt's Russian texts for the print preview, which Qt draws itself on Windows too: Debian's
+# qt6-translations-l10n (the .qm files hold no code; they are those of the Qt version the
+# Windows Qt is built from). Qt finds them in translations/ beside the program (qt.conf's
+# Prefix = ., QLibraryInfo::TranslationsPath).
+find_file(ZOMIR_QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH REQUIRED)
+set(ZOMIR_RUNTIME_TRANSLATIONS ${ZOMIR_QTBASE_RU})
 # The tests' own: QtTest, and the platform that needs no display.
 set(ZOMIR_TEST_FILES ${qt_prefix}/bin/Qt6Test.dll)
 set(ZOMIR_TEST_PLUGINS platforms/qminimal.dll)
@@ -44,6 +50,7 @@ foreach(plugin ${ZOMIR_RUNTIME_PLUGINS} ${ZOMIR_TEST_PLUGINS})
   get_filename_component(folder ${plugin} DIRECTORY)
   file(COPY ${qt_prefix}/plugins/${plugin} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder})
 endforeach()
+file(COPY ${ZOMIR_RUNTIME_TRANSLATIONS} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations)
 # Qt looks for its plugins beside the program, not in the folder it was built for.
 file(WRITE ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/qt.conf "[Paths]\nPrefix = .\nPlugins = .\n")
 
@@ -54,6 +61,7 @@ foreach(plugin ${ZOMIR_RUNTIME_PLUGINS})
   get_filename_component(folder ${plugin} DIRECTORY)
   install(FILES ${qt_prefix}/plugins/${plugin} DESTINATION ${folder})
 endforeach()
+install(FILES ${ZOMIR_RUNTIME_TRANSLATIONS} DESTINATION translations)
 # A stripped install strips the DLLs too (the compiler's runtime comes with its debugging
 # symbols: libstdc++-6.dll shrinks from 23 to 2 MB).
 install(CODE "

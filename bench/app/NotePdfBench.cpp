@@ -2,7 +2,9 @@
 // Time of the calculation note of a full report, 1001 points (an okz file's most), each
 // calculated and keeping how: laid out into pages, drawn into a PDF document, and the whole
 // of it as "Сохранить PDF..." does it; the pages and the document's size.
-//   bench_NotePdfBench [runs [file.pdf]]   with a file: also writes the note there to look at
+//   bench_NotePdfBench [runs [file.pdf [report]]]   with a file: also writes the note there to
+//                                                   look at; with a report (okz or project):
+//                                                   its points instead of the three samples
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,11 +50,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const ReportTable table = FullReport();
+    const ReportTable table =
+        argc > 3 ? ReadReportForNote(QString::fromLocal8Bit(argv[3]).toStdString(), NumberFormat{}).Table : FullReport();
     const NoteInfo info = MakeNoteInfo("отчет.okz");
     std::vector<Picture> pages = LayoutNote(table, info, NumberFormat{});  // fonts warmed up
     QByteArray pdf;
-    std::printf("note of %d points, %d runs\n", kPoints, runs);
+    std::printf("note of %d rows, %d runs\n", table.RowCount(), runs);
     std::printf("  layout into pages: %.1f ms\n",
                 Milliseconds(runs, [&] { pages = LayoutNote(table, info, NumberFormat{}); }));
     std::printf("  PDF of %zu pages: %.1f ms\n", pages.size(),

@@ -19,7 +19,7 @@
 #include "platform/FileNames.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
-#include "platform/SystemFileDialogs.h"
+#include "platform/QtDialogTexts.h"
 #include "ReportWindow.h"
 #include "system/ComApartment.h"
 
@@ -158,7 +158,7 @@ QIcon ProgramIcon()
 std::unique_ptr<MainWindow> StartProgram()
 {
     InstallRegionalSettingsHook();
-    InstallFileDialogTexts();
+    InstallQtDialogTexts();
     auto window = std::make_unique<MainWindow>();
     window->show();
     return window;

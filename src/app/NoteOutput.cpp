@@ -70,6 +70,8 @@ void PaintNotePages(QPagedPaintDevice& device, const std::vector<Picture>& pages
     QPainter painter;
     if (!painter.begin(&device))
         return;
+    // One painter for all the sheets: their texts are shaped once.
+    PicturePainter draw(painter, QFont::PreferNoHinting);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             TurnPaper(device, pages[i]);
@@ -78,7 +80,7 @@ void PaintNotePages(QPagedPaintDevice& device, const std::vector<Picture>& pages
         painter.save();
         // The page's points to the device's pixels; the paint rectangle starts at the paper's corner.
         painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
-        PaintPicture(painter, pages[i], QFont::PreferNoHinting);
+        draw.Paint(pages[i]);
         painter.restore();
     }
     painter.end();
@@ -114,6 +116,8 @@ void PrintNotePages(QPrinter& printer, const std::vector<Picture>& pages)
 QByteArray NotePdf(const std::vector<Picture>& pages, const QString& title)
 {
     QByteArray bytes;
+    // Room for the whole document at once: a sheet of the note takes a few kilobytes.
+    bytes.reserve(static_cast<qsizetype>(pages.size()) * 8192 + 65536);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {

@@ -2,15 +2,21 @@
 #include "PicturePainter.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTextLayout>
 #include <memory>
+#include <unordered_map>
 
 #include "Look.h"
 
 namespace zomir {
 
 namespace {
+
+// Wider than any text of a picture, within what a text line can hold.
+constexpr qreal kUnbounded = 1e6;
 
 QColor ToColor(const Rgb& rgb)
 {
@@ -45,8 +51,7 @@ QPolygonF ToPolygon(const std::vector<PicturePoint>& points)
 
 struct Painter {
     QPainter& painter;
-    const QFont& font;
-    const QFont& bold;
+    PicturePainter& shapes;
     double fontSize;
 
     void operator()(const LinePrimitive& line) const
@@ -87,21 +92,39 @@ struct Painter {
     }
     void operator()(const TextPrimitive& text) const
     {
-        const QString string = QString::fromStdString(text.Text);
-        painter.setFont(text.Bold ? bold : font);
+        const PicturePainter::Shaped& shaped = shapes.Shape(text.Text, text.Bold);
         painter.setPen(ToColor(text.Colour));
-        const qreal width = QFontMetricsF(painter.font()).horizontalAdvance(string);
         qreal start = 0;
         if (text.Anchor == TextAnchor::Middle)
-            start = -width / 2;
+            start = -shaped.Width / 2;
         else if (text.Anchor == TextAnchor::End)
-            start = -width;
+            start = -shaped.Width;
+        const bool scaled = text.Size > 0 && text.Size != fontSize;
+        if (!shapes.DrawsGlyphRuns()) {
+            painter.save();
+            painter.translate(ToPoint(text.At));
+            painter.rotate(text.Angle);
+            if (scaled)
+                painter.scale(text.Size / fontSize, text.Size / fontSize);
+            painter.setFont(text.Bold ? shapes.BoldFont() : shapes.Font());
+            painter.drawText(QPointF(start, 0), QString::fromStdString(text.Text));
+            painter.restore();
+            return;
+        }
+        if (text.Angle == 0 && !scaled) {
+            // Most texts: no turn of the painter's transformation at all.
+            const QPointF at = ToPoint(text.At) + QPointF(start, 0);
+            for (const QGlyphRun& run : shaped.Runs)
+                painter.drawGlyphRun(at, run);
+            return;
+        }
         painter.save();
         painter.translate(ToPoint(text.At));
         painter.rotate(text.Angle);
-        if (text.Size > 0 && text.Size != fontSize)
+        if (scaled)
             painter.scale(text.Size / fontSize, text.Size / fontSize);
-        painter.drawText(QPointF(start, 0), string);
+        for (const QGlyphRun& run : shaped.Runs)
+            painter.drawGlyphRun(QPointF(start, 0), run);
         painter.restore();
     }
 };
@@ -120,30 +143,107 @@ TextMetrics MeasureIn(const QFont& font)
 {
     QFont bold = font;
     bold.setBold(true);
-    auto plain = std::make_shared<QFontMetricsF>(font);
-    auto heavy = std::make_shared<QFontMetricsF>(bold);
-    TextMetrics metrics;
-    metrics.Width = [plain, heavy](const std::string& text, bool isBold) {
-        return (isBold ? *heavy : *plain).horizontalAdvance(QString::fromStdString(text));
+    struct Widths {
+        QFontMetricsF plain;
+        QFontMetricsF heavy;
+        std::unordered_map<std::string, double> plainWidths;
+        std::unordered_map<std::string, double> heavyWidths;
     };
-    metrics.Ascent = plain->ascent();
-    metrics.Descent = plain->descent();
+    auto widths = std::make_shared<Widths>(Widths{QFontMetricsF(font), QFontMetricsF(bold), {}, {}});
+    TextMetrics metrics;
+    metrics.Width = [widths](const std::string& text, bool isBold) {
+        std::unordered_map<std::string, double>& known = isBold ? widths->heavyWidths : widths->plainWidths;
+        const auto found = known.find(text);
+        if (found != known.end())
+            return found->second;
+        const double width = (isBold ? widths->heavy : widths->plain).horizontalAdvance(QString::fromStdString(text));
+        known.emplace(text, width);
+        return width;
+    };
+    metrics.Ascent = widths->plain.ascent();
+    metrics.Descent = widths->plain.descent();
     return metrics;
+}
+
+PicturePainter::PicturePainter(QPainter& painter, QFont::HintingPreference hinting)
+    : painter_(painter), hinting_(hinting)
+{
+    // The engines of the screen, the images and PDF draw glyph runs as they draw texts. The
+    // print preview's records them as outlines, many times slower than the texts themselves:
+    // a printer gets its texts as texts.
+    const QPaintEngine* engine = painter.paintEngine();
+    glyphRuns_ = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::Pdf);
+}
+
+void PicturePainter::UseFonts(const Picture& picture)
+{
+    const QString fontsOf = QString::fromStdString(picture.FontFamily) + QLatin1Char('/') +
+                            QString::number(picture.FontSize, 'g', 17);
+    if (fontsOf == fontsOf_)
+        return;
+    fontsOf_ = fontsOf;
+    font_ = PictureFont(picture.FontFamily.c_str(), picture.FontSize);
+    bold_ = PictureFont(picture.FontFamily.c_str(), picture.FontSize, true);
+    font_.setHintingPreference(hinting_);
+    bold_.setHintingPreference(hinting_);
+    plainShapes_.clear();
+    boldShapes_.clear();
+}
+
+const PicturePainter::Shaped& PicturePainter::Shape(const std::string& text, bool bold)
+{
+    std::unordered_map<std::string, Shaped>& shapes = bold ? boldShapes_ : plainShapes_;
+    const auto found = shapes.find(text);
+    if (found != shapes.end())
+        return found->second;
+    const QFont& font = bold ? bold_ : font_;
+    const QString string = QString::fromStdString(text);
+    Shaped shaped;
+    if (!glyphRuns_) {
+        shaped.Width = QFontMetricsF(font).horizontalAdvance(string);
+        return shapes.emplace(text, std::move(shaped)).first->second;
+    }
+    // One line as wide as the text needs: the shaping drawText does for a text, fallback
+    // fonts and kerning included.
+    QTextLayout layout(string, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(kUnbounded);
+    layout.endLayout();
+    shaped.Runs = layout.glyphRuns();
+    // The runs stand on the line's baseline at its ascent; a text is drawn from its baseline.
+    // The line's advance is the text's, as QFontMetricsF measures it (trailing blanks too).
+    if (line.isValid()) {
+        shaped.Width = line.horizontalAdvance();
+        for (QGlyphRun& run : shaped.Runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p.ry() -= line.ascent();
+            run.setPositions(positions);
+        }
+    }
+    return shapes.emplace(text, std::move(shaped)).first->second;
+}
+
+void PicturePainter::Paint(const Picture& picture)
+{
+    UseFonts(picture);
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    const Painter draw{painter_, *this, picture.FontSize};
+    for (const Primitive& item : picture.Items)
+        std::visit(draw, item);
+    painter_.restore();
 }
 
 void PaintPicture(QPainter& painter, const Picture& picture, QFont::HintingPreference hinting)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QFont font = PictureFont(picture.FontFamily.c_str(), picture.FontSize);
-    QFont bold = PictureFont(picture.FontFamily.c_str(), picture.FontSize, true);
-    font.setHintingPreference(hinting);
-    bold.setHintingPreference(hinting);
-    const Painter draw{painter, font, bold, picture.FontSize};
-    for (const Primitive& item : picture.Items)
-        std::visit(draw, item);
-    painter.restore();
+    PicturePainter(painter, hinting).Paint(picture);
 }
 
 } // namespace zomir

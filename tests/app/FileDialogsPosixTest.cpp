@@ -10,6 +10,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/PictureDialogs.h"
+#include "platform/QtDialogTexts.h"
 #include "platform/SystemFileDialogs.h"
 
 using namespace zomir;
@@ -30,7 +31,7 @@ class FileDialogsPosixTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallFileDialogTexts(); }
+    void initTestCase() { InstallQtDialogTexts(); }
     void reportDialogsSpeakRussian_data();
     void reportDialogsSpeakRussian();
     void messageBoxButtonsStayEnglish();

@@ -77,10 +77,11 @@ case "$command" in
     [ "$(dpkg-deb -f "$deb" Architecture)" = amd64 ] || fail "Architecture: $(dpkg-deb -f "$deb" Architecture)"
     depends=$(dpkg-deb -f "$deb" Depends)
     # Qt and the C++ runtime come from the executable (dpkg-shlibdeps); the icon theme is ours;
-    # the .xlsx library, loaded only on export, is named by the build.
+    # the .xlsx library, loaded only on export, is named by the build; Qt's Russian texts for
+    # its dialogs come from Debian's translations.
     IFS=',' read -ra entries <<<"$depends"
     for name in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libstdc++6 libc6 hicolor-icon-theme fonts-liberation \
-                qt6-qpa-plugins libxlsxwriter4; do
+                qt6-qpa-plugins libxlsxwriter4 qt6-translations-l10n; do
       found=false
       for entry in "${entries[@]}"; do
         entry=${entry# }

@@ -138,7 +138,8 @@ zip)
   unzip -q "$zip" -d "$unpacked"
   name=$(basename "$zip" .zip)
   [ -f "$unpacked/$name/zomir.exe" ] || fail "the zip holds no $name/zomir.exe"
-  for file in qt.conf Qt-LGPL.txt LGPL-3.txt GPL-3.txt Qt6PrintSupport.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
+  for file in qt.conf Qt-LGPL.txt LGPL-3.txt GPL-3.txt Qt6PrintSupport.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll \
+              translations/qtbase_ru.qm; do
     [ -f "$unpacked/$name/$file" ] || fail "the zip holds no $name/$file"
   done
   program="$odd_folder_windows\\Программы\\$name\\zomir.exe"

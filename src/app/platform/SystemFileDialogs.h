@@ -2,16 +2,12 @@
 // The file dialogs as the system has them. On Windows, the system's own dialogs (Russian on a
 // Russian Windows), opening first in the user's Documents and then in the folder last used,
 // never in the program's folder. Elsewhere, Qt's own dialog, speaking Russian through Qt's own
-// translation, which is applied to the file dialog alone: the standard buttons of the message
-// boxes stay as they are. One implementation file per system.
+// translation (platform/QtDialogTexts.h). One implementation file per system.
 #pragma once
 
 class QFileDialog;
 
 namespace zomir {
-
-// At start, once the application object exists.
-void InstallFileDialogTexts();
 
 // Once, when a dialog is made, after its accept mode: which dialog, in which folder it opens
 // first.

@@ -4,11 +4,14 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include "platform/QtDialogTexts.h"
+
 namespace zomir {
 
-void InstallFileDialogTexts()
+bool QtDrawsFileDialogs()
 {
     // The system's dialogs speak the system's language.
+    return false;
 }
 
 void PrepareFileDialog(QFileDialog* dialog)

@@ -65,13 +65,22 @@ std::size_t CharLength(const std::string& text, std::size_t at)
     return length;
 }
 
+// How far a line's width may stand from the sum of its words' and spaces' widths, for each
+// space, as a share of the size: the kerning of a letter against a space (in Times New Roman
+// and its substitutes a few hundredths of the size, and narrower).
+constexpr double kKerningAcrossSpace = 0.1;
+
 // The lines of `text` that fit `width`: broken at spaces, and a word wider than the line
-// between its characters.
+// between its characters. A line growing word by word is measured whole only where the sum of
+// its words' widths, give or take the kerning across its spaces, comes near the room: the
+// lines break where measuring every growing line would break them.
 std::vector<std::string> Wrap(const std::string& text, double width, bool bold, double size, const Measure& measure)
 {
     auto fits = [&](const std::string& line) { return measure.Width(line, bold, size) <= width + kSlack; };
     std::vector<std::string> lines;
     std::string line;
+    double lineWidth = 0;  // the line's width as summed, within `uncertainty` of its measure
+    double uncertainty = 0;
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find(' ', at);
@@ -79,9 +88,30 @@ std::vector<std::string> Wrap(const std::string& text, double width, bool bold, 
             end = text.size();
         const std::string word = text.substr(at, end - at);
         at = end + 1;
-        const std::string joined = line.empty() ? word : line + ' ' + word;
-        if (fits(joined)) {
-            line = joined;
+        if (!line.empty()) {
+            const double summed = lineWidth + measure.Width(" ", bold, size) + measure.Width(word, bold, size);
+            const double within = uncertainty + kKerningAcrossSpace * size;
+            if (summed + within <= width) {
+                line += ' ';
+                line += word;
+                lineWidth = summed;
+                uncertainty = within;
+                continue;
+            }
+            if (summed - within <= width + kSlack) {
+                std::string joined = line + ' ' + word;
+                const double measured = measure.Width(joined, bold, size);
+                if (measured <= width + kSlack) {
+                    line = std::move(joined);
+                    lineWidth = measured;
+                    uncertainty = 0;
+                    continue;
+                }
+            }
+        } else if (fits(word)) {
+            line = word;
+            lineWidth = measure.Width(word, bold, size);
+            uncertainty = 0;
             continue;
         }
         if (!line.empty())
@@ -99,6 +129,8 @@ std::vector<std::string> Wrap(const std::string& text, double width, bool bold, 
             }
             c += length;
         }
+        lineWidth = measure.Width(line, bold, size);
+        uncertainty = 0;
     }
     if (!line.empty() || lines.empty())
         lines.push_back(line);
