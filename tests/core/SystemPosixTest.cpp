@@ -12,9 +12,11 @@
 #include <random>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "common/PlatformError.h"
+#include "support/RussianNumbers.h"
 #include "system/System.h"
 
 namespace {
@@ -160,6 +162,21 @@ TEST(SharedLibraryTest, ReasonIsTheLoadersOwn)
     std::string error;
     EXPECT_EQ(sys::OpenSharedLibrary("libzomir-none.so.0", error), nullptr);
     EXPECT_NE(error.find("cannot open shared object file"), std::string::npos) << error;
+}
+
+// The guard is the calling thread's alone: a thread started meanwhile keeps the process's
+// Russian numbers.
+TEST(ClassicNumbersPosixTest, OtherThreadsKeepTheProcessNumbers)
+{
+    const test::RussianNumbers russian;
+    if (!russian.Active())
+        GTEST_SKIP() << "the system has no Russian locale";
+    std::string other;
+    {
+        const sys::ClassicNumbers classic;
+        std::thread([&other] { other = test::RussianNumbers::Printed(8.7109375); }).join();
+    }
+    EXPECT_EQ(other, "8,7109375");
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include <optional>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/PlatformError.h"
@@ -210,24 +209,23 @@ TEST(SharedLibraryTest, FoundOrMissingSaysSo)
 }
 
 // Under a Russian numeric locale of the process, the guarded thread writes and reads "."
-// numbers, the others keep the process's ","; afterwards the thread has "," again.
-TEST(ClassicNumbersTest, GuardedThreadAloneWritesPointNumbers)
+// numbers; afterwards it has "," again. (Which locale a thread started meanwhile gets is the
+// C runtime's own business: POSIX gives it the process's, Windows' runtime under wine copies
+// the starting thread's. The POSIX half is tested with the POSIX system.)
+TEST(ClassicNumbersTest, GuardedThreadWritesPointNumbers)
 {
     const test::RussianNumbers russian;
     if (!russian.Active())
         GTEST_SKIP() << "the system has no Russian locale";
     std::string guarded;
-    std::string other;
     double read = 0;
     {
         const sys::ClassicNumbers classic;
         guarded = test::RussianNumbers::Printed(8.7109375);
         read = std::strtod("170.28", nullptr);
-        std::thread([&other] { other = test::RussianNumbers::Printed(8.7109375); }).join();
     }
     EXPECT_EQ(guarded, "8.7109375");
     EXPECT_EQ(read, 170.28);
-    EXPECT_EQ(other, "8,7109375");
     EXPECT_EQ(test::RussianNumbers::Printed(3.43), "3,43");
 }
 
