@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The network diagram's sheets for 1, 14 and 200 points, a deep chain of six segments, a wide
-// fan of 40 lines from one board, two transformers, a narrow sheet that breaks long labels and
-// an empty report: every text and mark stays on its sheet, no text covers another text, a mark
-// or a line, every point is drawn once, and a network that does not fit says where it goes on.
+// fan of 40 lines from one board, two transformers, a narrow sheet that breaks long labels, a
+// wide one that holds columns side by side, and an empty report: every text and mark stays on
+// its sheet, no text covers another text, a mark or a line, every point is drawn once, and a
+// network that does not fit says where it goes on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -224,10 +225,21 @@ DiagramSheet Narrow()
     return sheet;
 }
 
+// A3 landscape: wide enough for the rows of Spread side by side.
+DiagramSheet Wide()
+{
+    DiagramSheet sheet;
+    sheet.Width = 1587;
+    sheet.Height = 1123;
+    return sheet;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, NetworkDiagramTest,
                          ::testing::Values(SheetCase{"one point", [] { return Spread(1); }, {}, false},
                                            SheetCase{"14 points", [] { return Spread(14); }, {}, true},
                                            SheetCase{"200 points", [] { return Spread(200); }, {}, true},
+                                           SheetCase{"200 points, in columns", [] { return Spread(200); }, Wide(), true},
+                                           SheetCase{"wide fan, in columns", WideFan, Wide(), true},
                                            SheetCase{"deep chain", DeepChain, {}, false},
                                            SheetCase{"deep chain, narrow sheet", DeepChain, Narrow(), true},
                                            SheetCase{"wide fan", WideFan, {}, true},
@@ -292,6 +304,28 @@ TEST(NetworkDiagramTextsTest, ContinuationSheetsRepeatWhereTheirRowsHang)
     ASSERT_GT(sheets.size(), 2u);
     for (std::size_t s = 1; s < sheets.size(); ++s)
         EXPECT_TRUE(HasText(sheets[s], "Трансформатор 630 кВ·А, Y/Y-0 (начало на листе 1)")) << s;
+}
+
+TEST(NetworkDiagramTextsTest, AWideSheetHoldsColumnsSideBySide)
+{
+    const NetworkTree tree = BuildNetwork(Spread(200));
+    const DiagramSheet sheet = Wide();
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, sheet, FixedMetrics(), NumberFormat{});
+    ASSERT_GT(sheets.size(), 1u);
+    // Every full sheet has points in its right half too, and the rows there begin under the
+    // heads of the column before them, repeated.
+    for (std::size_t s = 0; s + 1 < sheets.size(); ++s) {
+        bool right = false;
+        for (const Primitive& item : sheets[s].Items)
+            if (const auto* text = std::get_if<TextPrimitive>(&item))
+                right = right || (text->At.X > sheet.Width / 2 && text->Text.rfind("ЩР-", 0) == 0);
+        EXPECT_TRUE(right) << s;
+    }
+    EXPECT_TRUE(HasText(sheets.front(), "Трансформатор 630 кВ·А, Y/Y-0 (начало на этом листе)"));
+    // The same network one column to a sheet takes more sheets.
+    DiagramSheet narrower = sheet;
+    narrower.Width = sheet.Width / 2;
+    EXPECT_LT(sheets.size(), LayoutNetworkDiagram(tree, narrower, FixedMetrics(), NumberFormat{}).size());
 }
 
 } // namespace

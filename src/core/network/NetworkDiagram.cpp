@@ -238,12 +238,6 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
         rows.push_back(std::move(note));
     }
 
-    auto textWidth = [&](int level) { return std::max(1.0, layout.Right() - layout.TextX(level)); };
-    std::vector<std::vector<TextLine>> fitted;
-    fitted.reserve(rows.size());
-    for (const Row& row : rows)
-        fitted.push_back(layout.FitLines(row.Texts, textWidth(row.Level)));
-
     // The header and the footer of a sheet, broken to fit the sheet's width.
     const double fullWidth = layout.Right() - layout.Left();
     auto header = [&](int sheetIndex, int sheetCount) {
@@ -262,61 +256,120 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
         return layout.FitLines({{"Продолжение на листе " + std::to_string(sheetIndex + 2), false}}, fullWidth);
     };
 
-    // Rows go down a sheet until the next one does not fit; the next sheet first repeats the
-    // rows it hangs from. The band kept for the header and footer grows until theirs fit.
-    std::size_t headerLines = 2;
-    std::size_t footerLines = 1;
-    std::vector<std::vector<Placed>> sheets;
-    std::vector<int> sheetOfRow(rows.size(), 0);
-    for (;;) {
-        const double contentTop = layout.Edge() + headerLines * layout.LineHeight() + layout.LineHeight() / 2;
-        const double contentBottom =
-            sheet.Height - layout.Edge() - footerLines * layout.LineHeight() - layout.LineHeight() / 2;
-        sheets.assign(1, {});
-        double y = contentTop;
-        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-            const double gap = rows[r].GapBefore ? layout.LineHeight() : 0;
-            const double height = layout.Height(fitted[r]);
-            const bool anyOwn = std::any_of(sheets.back().begin(), sheets.back().end(),
-                                            [](const Placed& p) { return !p.Repeated; });
-            if (y + gap + height > contentBottom && anyOwn) {
-                sheets.emplace_back();
-                y = contentTop;
-                std::vector<int> ancestors;
-                for (int a = rows[r].Parent; a >= 0; a = rows[a].Parent)
-                    ancestors.push_back(a);
-                for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) {
-                    const std::string text = fitted[*a].front().Text + " (начало на листе " +
-                                             std::to_string(sheetOfRow[*a] + 1) + ")";
-                    std::vector<TextLine> lines = layout.FitLines({{text, false}}, textWidth(rows[*a].Level));
-                    const double h = layout.Height(lines);
-                    sheets.back().push_back(Placed{*a, true, y, std::move(lines)});
-                    y += h;
-                }
-            } else {
-                y += gap;
+    // How many columns of rows a sheet holds side by side with the texts that `unbroken` keeps
+    // whole (the head of a row that may be repeated with where it begins included).
+    const double gutter = 2 * layout.Step();
+    const double continuedWidth = metrics.Width(" (начало на листе 0000)", false);
+    auto columnsFitting = [&](auto unbroken) {
+        double needed = 0;
+        for (const Row& row : rows) {
+            if (row.Level < 0)
+                continue;  // a note breaks to the column's width
+            for (std::size_t t = 0; t < row.Texts.size(); ++t) {
+                if (!unbroken(row, t))
+                    continue;
+                const TextLine& text = row.Texts[t];
+                const double tail = t == 0 && row.LastChild >= 0 ? continuedWidth : 0;
+                needed = std::max(needed, layout.TextX(row.Level) - layout.Left() +
+                                              metrics.Width(text.Text, text.Bold) + tail);
             }
-            sheetOfRow[r] = static_cast<int>(sheets.size()) - 1;
-            sheets.back().push_back(Placed{r, false, y, fitted[r]});
-            y += height;
         }
-        const int count = static_cast<int>(sheets.size());
-        std::size_t needHeader = 0;
-        std::size_t needFooter = 0;
-        for (int s = 0; s < count; ++s) {
-            needHeader = std::max(needHeader, header(s, count).size());
-            needFooter = std::max(needFooter, footer(s, count).size());
+        return needed > 0 ? std::max(1, static_cast<int>((fullWidth + gutter) / (needed + gutter))) : 1;
+    };
+
+    // Rows go down a column until the next one does not fit; the next column first repeats the
+    // rows it hangs from, and the columns fill the sheets from left to right. The band kept
+    // for the header and footer grows until theirs fit.
+    struct Pages {
+        int PerSheet = 1;
+        double ColumnWidth = 0;
+        std::vector<std::vector<Placed>> Columns;
+        std::size_t HeaderLines = 2;
+        std::size_t FooterLines = 1;
+        int SheetCount() const { return static_cast<int>((Columns.size() + PerSheet - 1) / PerSheet); }
+    };
+    auto paginate = [&](int perSheet) {
+        Pages pages;
+        pages.PerSheet = perSheet;
+        pages.ColumnWidth = (fullWidth - (perSheet - 1) * gutter) / perSheet;
+        auto textWidth = [&](int level) {
+            return std::max(1.0, pages.ColumnWidth - (layout.TextX(level) - layout.Left()));
+        };
+        std::vector<std::vector<TextLine>> fitted;
+        fitted.reserve(rows.size());
+        for (const Row& row : rows)
+            fitted.push_back(layout.FitLines(row.Texts, textWidth(row.Level)));
+        std::vector<int> sheetOfRow(rows.size(), 0);
+        std::vector<std::vector<Placed>>& columns = pages.Columns;
+        for (;;) {
+            const double contentTop =
+                layout.Edge() + pages.HeaderLines * layout.LineHeight() + layout.LineHeight() / 2;
+            const double contentBottom =
+                sheet.Height - layout.Edge() - pages.FooterLines * layout.LineHeight() - layout.LineHeight() / 2;
+            columns.assign(1, {});
+            double y = contentTop;
+            for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+                const double gap = rows[r].GapBefore ? layout.LineHeight() : 0;
+                const double height = layout.Height(fitted[r]);
+                const bool anyOwn = std::any_of(columns.back().begin(), columns.back().end(),
+                                                [](const Placed& p) { return !p.Repeated; });
+                if (y + gap + height > contentBottom && anyOwn) {
+                    columns.emplace_back();
+                    const int here = static_cast<int>(columns.size() - 1) / perSheet;
+                    y = contentTop;
+                    std::vector<int> ancestors;
+                    for (int a = rows[r].Parent; a >= 0; a = rows[a].Parent)
+                        ancestors.push_back(a);
+                    for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) {
+                        const std::string where =
+                            sheetOfRow[*a] == here ? std::string(" (начало на этом листе)")
+                                                   : " (начало на листе " + std::to_string(sheetOfRow[*a] + 1) + ")";
+                        std::vector<TextLine> lines =
+                            layout.FitLines({{fitted[*a].front().Text + where, false}}, textWidth(rows[*a].Level));
+                        const double h = layout.Height(lines);
+                        columns.back().push_back(Placed{*a, true, y, std::move(lines)});
+                        y += h;
+                    }
+                } else {
+                    y += gap;
+                }
+                sheetOfRow[r] = static_cast<int>(columns.size() - 1) / perSheet;
+                columns.back().push_back(Placed{r, false, y, fitted[r]});
+                y += height;
+            }
+            const int count = pages.SheetCount();
+            std::size_t needHeader = 0;
+            std::size_t needFooter = 0;
+            for (int s = 0; s < count; ++s) {
+                needHeader = std::max(needHeader, header(s, count).size());
+                needFooter = std::max(needFooter, footer(s, count).size());
+            }
+            if (needHeader <= pages.HeaderLines && needFooter <= pages.FooterLines)
+                return pages;
+            pages.HeaderLines = std::max(pages.HeaderLines, needHeader);
+            pages.FooterLines = std::max(pages.FooterLines, needFooter);
         }
-        if (needHeader <= headerLines && needFooter <= footerLines)
-            break;
-        headerLines = std::max(headerLines, needHeader);
-        footerLines = std::max(footerLines, needFooter);
+    };
+
+    // Columns with every text whole; where the network takes more than a sheet so, more of them
+    // with the segments' descriptions broken, when that takes fewer sheets.
+    Pages pages = paginate(columnsFitting([](const Row&, std::size_t) { return true; }));
+    if (pages.SheetCount() > 1) {
+        const int more = columnsFitting([](const Row& row, std::size_t t) { return row.Symbol != Mark::Board || t == 0; });
+        if (more > pages.PerSheet) {
+            Pages denser = paginate(more);
+            if (denser.SheetCount() < pages.SheetCount())
+                pages = std::move(denser);
+        }
     }
+    const int perSheet = pages.PerSheet;
+    const std::vector<std::vector<Placed>>& columns = pages.Columns;
+    auto columnLeft = [&](int column) { return layout.Left() + (column % perSheet) * (pages.ColumnWidth + gutter); };
     const double contentBottom =
-        sheet.Height - layout.Edge() - footerLines * layout.LineHeight() - layout.LineHeight() / 2;
+        sheet.Height - layout.Edge() - pages.FooterLines * layout.LineHeight() - layout.LineHeight() / 2;
 
     // Drawing.
-    const int count = static_cast<int>(sheets.size());
+    const int count = pages.SheetCount();
     const double radius = layout.MarkRadius();
     std::vector<Picture> pictures;
     for (int s = 0; s < count; ++s) {
@@ -339,65 +392,69 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
         const std::vector<TextLine> foot = footer(s, count);
         writeLines(foot, layout.Left(), sheet.Height - layout.Edge() - foot.size() * layout.LineHeight(), kBlack);
 
-        // Where each row's mark stands on this sheet.
-        const std::vector<Placed>& placed = sheets[s];
-        auto markY = [&](const Placed& p) { return p.Top + metrics.Height() / 2; };
-        std::vector<double> markOfRow(rows.size(), -1);
-        int lastOwn = -1;
-        for (const Placed& p : placed) {
-            markOfRow[p.Row] = markY(p);
-            if (!p.Repeated)
-                lastOwn = std::max(lastOwn, p.Row);
-        }
+        const int lastColumn = std::min(static_cast<int>(columns.size()), (s + 1) * perSheet);
+        for (int c = s * perSheet; c < lastColumn; ++c) {
+            const double dx = columnLeft(c) - layout.Left();
+            // Where each row's mark stands in this column.
+            const std::vector<Placed>& placed = columns[c];
+            auto markY = [&](const Placed& p) { return p.Top + metrics.Height() / 2; };
+            std::vector<double> markOfRow(rows.size(), -1);
+            int lastOwn = -1;
+            for (const Placed& p : placed) {
+                markOfRow[p.Row] = markY(p);
+                if (!p.Repeated)
+                    lastOwn = std::max(lastOwn, p.Row);
+            }
 
-        // The buses: down from a row's mark to its last child here, or to the sheet's end
-        // when its children go on on the next sheet.
-        for (const Placed& p : placed) {
-            const Row& row = rows[p.Row];
-            if (row.LastChild < 0 || row.Level < 0)
-                continue;
-            double end = -1;
-            for (const Placed& q : placed)
-                if (rows[q.Row].Parent == p.Row)
-                    end = std::max(end, markY(q));
-            if (row.LastChild > lastOwn)
-                end = contentBottom;
-            if (end < 0)
-                continue;
-            const double x = layout.MarkX(row.Level);
-            picture.Items.push_back(LinePrimitive{{x, markY(p) + radius}, {x, end}, {kBlack, 1.5}});
-        }
-        // The rows: the tap or cable from the bus, the mark and the texts.
-        for (const Placed& p : placed) {
-            const Row& row = rows[p.Row];
-            const double y = markY(p);
-            const double x = row.Level >= 0 ? layout.MarkX(row.Level) : 0;
-            if (row.Parent >= 0 && markOfRow[row.Parent] >= 0) {
-                const double from = layout.MarkX(rows[row.Parent].Level);
-                const Stroke pen = row.Cable ? Stroke{kBlack, 1.5} : Stroke{row.Colour, 1, Dash::Dotted};
-                const double half = row.Symbol == Mark::Point ? kPointMark * radius : radius;
-                picture.Items.push_back(LinePrimitive{{from, y}, {x - half, y}, pen});
+            // The buses: down from a row's mark to its last child here, or to the column's end
+            // when its children go on in the next column.
+            for (const Placed& p : placed) {
+                const Row& row = rows[p.Row];
+                if (row.LastChild < 0 || row.Level < 0)
+                    continue;
+                double end = -1;
+                for (const Placed& q : placed)
+                    if (rows[q.Row].Parent == p.Row)
+                        end = std::max(end, markY(q));
+                if (row.LastChild > lastOwn)
+                    end = contentBottom;
+                if (end < 0)
+                    continue;
+                const double x = dx + layout.MarkX(row.Level);
+                picture.Items.push_back(LinePrimitive{{x, markY(p) + radius}, {x, end}, {kBlack, 1.5}});
             }
-            switch (row.Symbol) {
-            case Mark::Transformer: {
-                // Two windings, one over the other.
-                const double r = radius * 0.75;
-                picture.Items.push_back(CirclePrimitive{{x, y - r * 0.6}, r, kWhite, true, {kBlack, 1.2}});
-                picture.Items.push_back(CirclePrimitive{{x, y + r * 0.6}, r, kWhite, true, {kBlack, 1.2}});
-                break;
+            // The rows: the tap or cable from the bus, the mark and the texts.
+            for (const Placed& p : placed) {
+                const Row& row = rows[p.Row];
+                const double y = markY(p);
+                const double x = dx + (row.Level >= 0 ? layout.MarkX(row.Level) : 0);
+                if (row.Parent >= 0 && markOfRow[row.Parent] >= 0) {
+                    const double from = dx + layout.MarkX(rows[row.Parent].Level);
+                    const Stroke pen = row.Cable ? Stroke{kBlack, 1.5} : Stroke{row.Colour, 1, Dash::Dotted};
+                    const double half = row.Symbol == Mark::Point ? kPointMark * radius : radius;
+                    picture.Items.push_back(LinePrimitive{{from, y}, {x - half, y}, pen});
+                }
+                switch (row.Symbol) {
+                case Mark::Transformer: {
+                    // Two windings, one over the other.
+                    const double r = radius * 0.75;
+                    picture.Items.push_back(CirclePrimitive{{x, y - r * 0.6}, r, kWhite, true, {kBlack, 1.2}});
+                    picture.Items.push_back(CirclePrimitive{{x, y + r * 0.6}, r, kWhite, true, {kBlack, 1.2}});
+                    break;
+                }
+                case Mark::Board:
+                    picture.Items.push_back(
+                        RectPrimitive{{x - radius, y - radius / 2, 2 * radius, radius}, true, kBlack, false, {}});
+                    break;
+                case Mark::Point:
+                    picture.Items.push_back(CirclePrimitive{{x, y}, kPointMark * radius, row.Colour, true, {row.Colour, 1}});
+                    break;
+                case Mark::None:
+                    break;
+                }
+                const double textX = dx + (row.Level >= 0 ? layout.TextX(row.Level) : layout.Left());
+                writeLines(p.Lines, textX, p.Top, p.Repeated ? kGrey : row.Colour);
             }
-            case Mark::Board:
-                picture.Items.push_back(
-                    RectPrimitive{{x - radius, y - radius / 2, 2 * radius, radius}, true, kBlack, false, {}});
-                break;
-            case Mark::Point:
-                picture.Items.push_back(CirclePrimitive{{x, y}, kPointMark * radius, row.Colour, true, {row.Colour, 1}});
-                break;
-            case Mark::None:
-                break;
-            }
-            const double textX = row.Level >= 0 ? layout.TextX(row.Level) : layout.Left();
-            writeLines(p.Lines, textX, p.Top, p.Repeated ? kGrey : row.Colour);
         }
         pictures.push_back(std::move(picture));
     }

@@ -9,9 +9,10 @@
 // sections and parallel conductors. A point carries its name, Iокз, its device and the
 // verdict; a point whose device does not trip is drawn in the warning colour and says so in
 // words, for a black-and-white print. No text leaves its sheet or covers another or a mark; a
-// text too wide for its place is broken over lines. What does not fit one sheet continues on
-// the next: a sheet that continues says on which, and the next repeats the transformer and
-// boards above its first row with the sheet they begin on.
+// text too wide for its place is broken over lines. Rows go down in columns, side by side on a
+// sheet as many as fit with their heads and the points' texts unbroken; a column that goes
+// on from another first repeats the transformer and boards its rows hang from, with the sheet
+// they begin on. What does not fit one sheet continues on the next, and the sheet says on which.
 #pragma once
 #include <string>
 #include <vector>
