@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AboutDialog.h"
+#include "app/NetworkJobs.h"
 #include "app/ProgramWindows.h"
 #include "calc/CalcRecord.h"
 #include "device/ProtectiveDevice.h"
@@ -34,6 +35,7 @@
 #include "export/ExcelServer.h"
 #include "Launch.h"
 #include "MainWindow.h"
+#include "NetworkWindow.h"
 #include "NoteOutput.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
@@ -115,6 +117,14 @@ QWidget* ReachLogAxis()
     return CalculatedReach();
 }
 
+// The network window over the given points, added to the report as calculated points are.
+QWidget* Network(const std::vector<JobPoint>& points)
+{
+    AddPoints(*reportWindow(), points, CurrentNumberFormat());
+    reportWindow()->openNetwork();
+    return static_cast<QWidget*>(&reportWindow()->networkWindow());
+}
+
 // Window name -> what to show. Other windows join with a line of their own.
 const std::map<std::string, std::function<QWidget*()>>& Windows()
 {
@@ -129,6 +139,20 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
         {"reach-never", [] { return Reach("400"); }},
         {"reach-nodevice", [] { return Reach(""); }},
         {"reach-log", [] { return ReachLogAxis(); }},
+        {"network", [] { return Network(NewcomersJob()); }},
+        {"network-200", [] { return Network(Building(200)); }},
+        {"network-200-width",
+         [] {
+             QWidget* window = Network(Building(200));
+             window->findChild<QComboBox*>(QStringLiteral("ZoomComboBox"))->setCurrentIndex(1);
+             return window;
+         }},
+        {"network-empty", [] { return Network({}); }},
+        {"report-network",
+         [] {
+             AddPoints(*reportWindow(), NewcomersJob(), CurrentNumberFormat());
+             return static_cast<QWidget*>(reportWindow());
+         }},
         {"about", [] { return static_cast<QWidget*>(aboutDialog()); }},
         {"device", [] { return static_cast<QWidget*>(deviceDialog()); }},
         {"device-fuse",

@@ -24,6 +24,7 @@
 #include "export/SpreadsheetExport.h"
 #include "Glyphs.h"
 #include "Look.h"
+#include "NetworkWindow.h"
 #include "note/WindowTexts.h"
 #include "NoteOutput.h"
 #include "platform/Dialogs.h"
@@ -53,6 +54,8 @@ constexpr int kNarrowestColumn = 16;
 // Help topics of the calculation note's buttons in "help 2.0.hlp".
 constexpr int kPrintTopic = 38;
 constexpr int kPdfTopic = 39;
+// The network diagram's topic, the button's and its window's.
+constexpr int kNetworkTopic = 45;
 
 // Where each column's name and unit labels stand; their texts are the report's headings.
 struct HeadingPlace {
@@ -204,6 +207,21 @@ DeleteAllDialog& ReportWindow::deleteAllDialog()
     return *deleteAllDialog_;
 }
 
+NetworkWindow& ReportWindow::networkWindow()
+{
+    if (!networkWindow_) {
+        networkWindow_ = new NetworkWindow(this);
+        // The grid learns of every change of the table: the diagram shown redraws with it.
+        auto follow = [this] {
+            if (networkWindow_->isVisible())
+                networkWindow_->showNetwork(model_.Table());
+        };
+        connect(gridModel_, &QAbstractItemModel::dataChanged, networkWindow_, follow);
+        connect(gridModel_, &QAbstractItemModel::rowsRemoved, networkWindow_, follow);
+    }
+    return *networkWindow_;
+}
+
 bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record, PointDetailsPtr details)
 {
     return AddReportPoint(model_, name, record, CurrentNumberFormat(), Messages(), std::move(details));
@@ -345,6 +363,9 @@ void ReportWindow::createButtons()
     PdfButton = MakeButton(this, "PdfButton", "Сохранить PDF...", QRect(520, 368, 105, 25),
                            "Сохранение расчетной записки в файл PDF");
     SetHelpContext(PdfButton, kPdfTopic);
+    NetworkButton = MakeButton(this, "NetworkButton", "Схема сети...", QRect(8, 368, 105, 25),
+                               "Однолинейная схема сети по исходным данным точек отчета");
+    SetHelpContext(NetworkButton, kNetworkTopic);
 
     // A sunken line along the lower edge of its 617 x 9 box.
     auto* line = new QFrame(this);
@@ -368,6 +389,7 @@ void ReportWindow::createButtons()
     setTabOrder(CloseReportBitBtn, ToExcelButton);
     setTabOrder(ToExcelButton, PrintButton);
     setTabOrder(PrintButton, PdfButton);
+    setTabOrder(PdfButton, NetworkButton);
 }
 
 void ReportWindow::createConnections()
@@ -381,6 +403,7 @@ void ReportWindow::createConnections()
     connect(ToExcelButton, &QPushButton::clicked, this, &ReportWindow::exportReport);
     connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::printNote);
     connect(PdfButton, &QPushButton::clicked, this, &ReportWindow::saveNotePdf);
+    connect(NetworkButton, &QPushButton::clicked, this, &ReportWindow::openNetwork);
     connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
@@ -561,6 +584,20 @@ void ReportWindow::saveNotePdf()
             return;
         const WaitCursor wait;
         WriteNotePdf(LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat()), pdfName);
+    });
+}
+
+void ReportWindow::openNetwork()
+{
+    Guarded([&] {
+        NetworkWindow& window = networkWindow();
+        {
+            const WaitCursor wait;
+            window.showNetwork(model_.Table());
+        }
+        window.show();
+        window.raise();
+        window.activateWindow();
     });
 }
 

@@ -29,6 +29,7 @@ inline constexpr const char* kOkzKeepsTableOnly =
 
 struct CalcRecord;
 class DeleteAllDialog;
+class NetworkWindow;
 class ReportGridModel;
 
 class ReportWindow : public QDialog {
@@ -48,6 +49,9 @@ public:
 
     // The question before "Удалить все" empties the report, made when first asked for.
     DeleteAllDialog& deleteAllDialog();
+    // "Схема сети...": the window of the network diagram, made when first asked for; it follows
+    // the table while it is shown.
+    NetworkWindow& networkWindow();
 
     QTableView* ReportStringGrid = nullptr;
     // The band of heading labels above the grid works as its header row: dragging the edge
@@ -62,6 +66,7 @@ public:
     QPushButton* ToExcelButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* PdfButton = nullptr;
+    QPushButton* NetworkButton = nullptr;
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
@@ -86,6 +91,8 @@ public:
     // "Сохранить PDF...": the calculation note written as PDF, its name offered from the
     // report file's, with the overwrite question of the okz save.
     void saveNotePdf();
+    // "Схема сети...": the network of the report's points drawn in its window.
+    void openNetwork();
 
     // The report file last saved or loaded (file system encoding); empty: none yet.
     const std::string& fileName() const { return fileName_; }
@@ -122,6 +129,7 @@ private:
     ReportModel model_;
     ReportGridModel* gridModel_ = nullptr;
     DeleteAllDialog* deleteAllDialog_ = nullptr;
+    NetworkWindow* networkWindow_ = nullptr;
     QWidget* headingStrip_ = nullptr;
     std::array<Heading, kReportCols> headings_{};
     std::unique_ptr<PlatformFileDialog> saveDialog_;
