@@ -233,6 +233,8 @@ private slots:
         const ReportRow expected = reportWindow()->table().Row(0);
         DeleteAllReportRows(reportWindow()->model());
         QVERIFY(reportWindow()->table().Cell(0, 0).empty());
+        messages_.Clear();
+        messages_.replies = {MessageSink::Answer::No};
 
         DialogSeen seen;
         std::thread user = PlayUser(name_ + QStringLiteral(".okz"), seen);
@@ -246,7 +248,10 @@ private slots:
         if (RussianSession())
             QCOMPARE(seen.button, QStringLiteral("Открыть"));
         QVERIFY(seen.typed);
-        QVERIFY2(messages_.entries.empty(), messages_.entries.empty() ? "" : messages_.entries[0].text.c_str());
+        // The emptied report differs from its file: the one box was the question before the
+        // load, answered "Нет" by the recorder.
+        QCOMPARE(messages_.entries.size(), std::size_t(1));
+        QCOMPARE(messages_.entries[0].text, std::string("Отчет не записан в файл. Записать его?"));
         QCOMPARE(reportWindow()->table().Row(0).Cells, expected.Cells);
     }
 
