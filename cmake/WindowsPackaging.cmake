@@ -34,7 +34,8 @@ set(ZOMIR_RUNTIME_PLUGINS platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 # qt6-translations-l10n (the .qm files hold no code; they are those of the Qt version the
 # Windows Qt is built from). Qt finds them in translations/ beside the program (qt.conf's
 # Prefix = ., QLibraryInfo::TranslationsPath).
-find_file(ZOMIR_QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH REQUIRED)
+# A file of the build machine: looked up outside the cross build's root.
+find_file(ZOMIR_QTBASE_RU qtbase_ru.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(ZOMIR_RUNTIME_TRANSLATIONS ${ZOMIR_QTBASE_RU})
 # The tests' own: QtTest, and the platform that needs no display.
 set(ZOMIR_TEST_FILES ${qt_prefix}/bin/Qt6Test.dll)
