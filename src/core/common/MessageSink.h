@@ -8,6 +8,8 @@ namespace zomir {
 
 class MessageSink {
 public:
+    enum class Answer { Yes, No, Cancel };
+
     virtual ~MessageSink() = default;
     // The modal message box: the program's title as caption, no icon, one "OK".
     virtual void Message(const std::string& text) = 0;
@@ -17,6 +19,9 @@ public:
     // The platform's error box: title caption, error icon, "OK"; the text as the error gives it
     // (the box itself adds the final full stop).
     virtual void ErrorBox(const std::string& text) = 0;
+    // The question with "Да", "Нет" and "Отмена": the program's title as caption, question
+    // icon. A sink that talks to nobody answers "Отмена", so that nothing changes.
+    virtual Answer YesNoCancelQuestion(const std::string& /*text*/) { return Answer::Cancel; }
 };
 
 } // namespace zomir

@@ -12,7 +12,7 @@ namespace zomir {
 // Records every box; questions are answered from a queue (OK when the queue is empty).
 class RecordingMessages : public MessageSink {
 public:
-    enum class Kind { Message, Question, Error };
+    enum class Kind { Message, Question, Error, YesNoCancel };
     struct Entry {
         Kind kind;
         std::string text;
@@ -29,6 +29,16 @@ public:
         return ok;
     }
     void ErrorBox(const std::string& text) override { entries.push_back({Kind::Error, text}); }
+    // Answered from `choices` ("Да" when it is empty).
+    Answer YesNoCancelQuestion(const std::string& text) override
+    {
+        entries.push_back({Kind::YesNoCancel, text});
+        if (choices.empty())
+            return Answer::Yes;
+        const Answer answer = choices.front();
+        choices.pop_front();
+        return answer;
+    }
 
     // Texts of the plain message boxes only, in order.
     std::vector<std::string> Messages() const
@@ -39,10 +49,16 @@ public:
                 out.push_back(e.text);
         return out;
     }
-    void Clear() { entries.clear(); answers.clear(); }
+    void Clear()
+    {
+        entries.clear();
+        answers.clear();
+        choices.clear();
+    }
 
     std::vector<Entry> entries;
     std::deque<bool> answers;
+    std::deque<Answer> choices;
 };
 
 } // namespace zomir
