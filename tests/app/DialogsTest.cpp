@@ -38,6 +38,30 @@ void AnswerBox(BoxSeen& seen, Qt::Key key)
     });
 }
 
+// Looks at the box that opens next, then presses its button `press`, or `key` when empty.
+void AnswerBoxWith(BoxSeen& seen, const QString& press, Qt::Key key)
+{
+    WhenModalOpens([&seen, press, key](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        QAbstractButton* pressed = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            seen.buttons << button->text();
+            if (button->text() == press)
+                pressed = button;
+        }
+        if (press.isEmpty()) {
+            QTest::keyClick(box, key);
+            return;
+        }
+        QVERIFY2(pressed, qPrintable(press));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    });
+}
+
 } // namespace
 
 class DialogsTest : public QObject {
@@ -48,6 +72,8 @@ private slots:
     void messageBox();
     void warningQuestion_data();
     void warningQuestion();
+    void yesNoCancelQuestion_data();
+    void yesNoCancelQuestion();
     void errorBox_data();
     void errorBox();
     void guardShowsEscapingErrors_data();
@@ -92,6 +118,36 @@ void DialogsTest::warningQuestion()
     QCOMPARE(seen.buttons.size(), 2);
     QVERIFY(seen.buttons.contains("OK"));
     QVERIFY(seen.buttons.contains("Cancel"));
+}
+
+void DialogsTest::yesNoCancelQuestion_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Да") << "Да" << 0 << int(MessageSink::Answer::Yes);
+    QTest::newRow("Нет") << "Нет" << 0 << int(MessageSink::Answer::No);
+    QTest::newRow("Отмена") << "Отмена" << 0 << int(MessageSink::Answer::Cancel);
+    // Neither key changes anything: both keep to "Отмена".
+    QTest::newRow("Enter") << QString() << int(Qt::Key_Return) << int(MessageSink::Answer::Cancel);
+    QTest::newRow("Escape") << QString() << int(Qt::Key_Escape) << int(MessageSink::Answer::Cancel);
+}
+
+void DialogsTest::yesNoCancelQuestion()
+{
+    QFETCH(QString, press);
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    BoxSeen seen;
+    AnswerBoxWith(seen, press, Qt::Key(key));
+    const std::string text = "Трансформатор такой же еще у 2 точек: ЩР-2, ЩР-3. Изменить и их?";
+    QCOMPARE(int(PlatformMessages().YesNoCancelQuestion(text)), answer);
+    QCOMPARE(seen.title, ProgramTitle());
+    QCOMPARE(seen.text, QString::fromStdString(text));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons.size(), 3);
+    for (const char* button : {"Да", "Нет", "Отмена"})
+        QVERIFY2(seen.buttons.contains(QString::fromUtf8(button)), button);
 }
 
 void DialogsTest::errorBox_data()

@@ -21,6 +21,7 @@ public:
     void Message(const std::string& text) override;
     bool WarningQuestion(const std::string& text) override;
     void ErrorBox(const std::string& text) override;
+    Answer YesNoCancelQuestion(const std::string& text) override;
 };
 
 // Moves a window to the middle of its screen.
