@@ -26,6 +26,7 @@
 #include "AboutDialog.h"
 #include "app/NetworkJobs.h"
 #include "app/ProgramWindows.h"
+#include "TestCircuit.h"
 #include "calc/CalcRecord.h"
 #include "device/ProtectiveDevice.h"
 #include "common/MessageSink.h"
@@ -125,6 +126,37 @@ QWidget* Network(const std::vector<JobPoint>& points)
     return static_cast<QWidget*>(&reportWindow()->networkWindow());
 }
 
+// The newcomer's job: a 630 kVA transformer, the feeder to the main board and a line to each of
+// three sub-boards, each point added after its calculation; ЩР-2 with a breaker.
+void AddNewcomersJob()
+{
+    const char* const lengths[] = {"30", "45", "60"};
+    for (int i = 0; i < 3; ++i) {
+        CircuitInput in = DefaultInput();
+        in.FfLineText[0] = "95";
+        in.FnLineText[0] = "50";
+        in.LengthLineText[0] = "120";
+        in.FfLineText[1] = "16";
+        in.FnLineText[1] = "16";
+        in.LengthLineText[1] = lengths[i];
+        mainWindow()->showCircuitInput(in);
+        deviceDialog()->resetDevice();
+        mainWindow()->calculate();
+        if (i == 1) {
+            deviceDialog()->showInput(Breaker("40", "10 (\"C\")", "1.1"));
+            deviceDialog()->acceptShownDevice();
+        }
+        reportWindow()->addPoint("ЩР-" + std::to_string(i + 1), mainWindow()->record(), mainWindow()->pointDetails());
+    }
+}
+
+// ЩР-1 of the newcomer's job opened in the main window.
+void OpenFirstBoard()
+{
+    AddNewcomersJob();
+    mainWindow()->openPoint(reportWindow()->table().Row(0).Details);
+}
+
 // Window name -> what to show. Other windows join with a line of their own.
 const std::map<std::string, std::function<QWidget*()>>& Windows()
 {
@@ -185,6 +217,44 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              }
              model.EditTable().SetCell(8, 2, "1.234568E07");
              model.TableChanged();
+             return static_cast<QWidget*>(reportWindow());
+         }},
+        {"report-open-point",
+         [] {
+             AddNewcomersJob();
+             reportWindow()->model().SetCurrentRow(1);
+             return static_cast<QWidget*>(reportWindow());
+         }},
+        {"main-opened", [] { OpenFirstBoard(); return static_cast<QWidget*>(mainWindow()); }},
+        {"main-opened-edited",
+         [] {
+             OpenFirstBoard();
+             SetFieldText("TransPowerComboBox", "400");
+             CalculateDefaults();
+             return static_cast<QWidget*>(mainWindow());
+         }},
+        // The question of "Заменить в отчете" after the transformer of ЩР-1 became 400 kVA.
+        {"replace-question",
+         [] {
+             OpenFirstBoard();
+             SetFieldText("TransPowerComboBox", "400");
+             CalculateDefaults();
+             auto* box = new QMessageBox(QMessageBox::Question, ProgramTitle(),
+                                         QStringLiteral("Трансформатор такой же еще у 2 точек: ЩР-2, ЩР-3. "
+                                                        "Изменить и их?"),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, mainWindow());
+             box->button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+             box->button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+             box->button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+             box->setDefaultButton(QMessageBox::Cancel);
+             return static_cast<QWidget*>(box);
+         }},
+        {"report-replaced",
+         [] {
+             OpenFirstBoard();
+             SetFieldText("TransPowerComboBox", "400");
+             CalculateDefaults();
+             mainWindow()->findChild<QPushButton*>(QStringLiteral("ReplaceInReportButton"))->click();
              return static_cast<QWidget*>(reportWindow());
          }},
         {"main-list-open",

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <optional>
 
 #include "calc/CalcRecord.h"
 #include "device/ProtectiveDevice.h"
@@ -48,6 +49,18 @@ QStringList RatingsPN2()
 QStringList RatingsNPN()
 {
     return {"6.3", "10", "16", "20", "25", "31.5", "40", "63"};
+}
+
+// The ratings a fuse type offers; none for a type the dialog does not know.
+std::optional<QStringList> RatingsOf(const QString& type)
+{
+    if (type == QStringLiteral("НПН"))
+        return RatingsNPN();
+    if (type == QStringLiteral("ПН2"))
+        return RatingsPN2();
+    if (type == QStringLiteral("ППН"))
+        return RatingsPPN();
+    return std::nullopt;
 }
 
 QStringList SafetyFactors()
@@ -318,18 +331,36 @@ void DeviceDialog::toggleGivenRelease()
 
 void DeviceDialog::fuseTypeChanged()
 {
-    const QString type = TypePPComboBox->currentText();
-    if (type == QStringLiteral("НПН")) {
-        fillList(TokPPComboBox, RatingsNPN(), QStringLiteral("63"));
-    } else if (type == QStringLiteral("ПН2")) {
-        fillList(TokPPComboBox, RatingsPN2(), QStringLiteral("63"));
-    } else if (type == QStringLiteral("ППН")) {
-        fillList(TokPPComboBox, RatingsPPN(), QStringLiteral("63"));
+    // The list follows the last type recognised; an unknown one leaves no ratings.
+    if (const std::optional<QStringList> ratings = RatingsOf(TypePPComboBox->currentText())) {
+        fillList(TokPPComboBox, *ratings, QStringLiteral("63"));
     } else {
-        // The list follows the last type recognised; an unknown one leaves no ratings.
         fillList(TokPPComboBox, {}, QStringLiteral("0"));
         Messages().Message("Неизвестный тип предохранителя");
     }
+}
+
+void DeviceDialog::setFieldText(QComboBox* box, const QString& text)
+{
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    box->setEditText(text);
+}
+
+void DeviceDialog::showInput(const DeviceInput& input)
+{
+    (input.AVSelected ? AVRadioButton : PPRadioButton)->setChecked(true);
+    // The tick refills the release list as a click would; the texts come after the lists.
+    TokNRCheckBox->setChecked(input.TokNRTicked);
+    setFieldText(TokAVnomComboBox, FromUtf8(input.TokAVnomText));
+    setFieldText(TokNRComboBox, FromUtf8(input.TokNRText));
+    setFieldText(KZAVComboBox, FromUtf8(input.KZAVText));
+    const QString type = FromUtf8(input.TypePPText);
+    setFieldText(TypePPComboBox, type);
+    // The ratings of the type, without the message that typing an unknown one shows.
+    fillList(TokPPComboBox, RatingsOf(type).value_or(QStringList{}), FromUtf8(input.TokPPText));
+    setFieldText(KZPPComboBox, FromUtf8(input.KZPPText));
+    setFieldText(TimePPComboBox, FromUtf8(input.TimePPText));
 }
 
 DeviceInput DeviceDialog::gatherInput() const
@@ -349,6 +380,12 @@ DeviceInput DeviceDialog::gatherInput() const
 
 void DeviceDialog::confirmDevice()
 {
+    if (acceptShownDevice())
+        done(ResultOk);
+}
+
+bool DeviceDialog::acceptShownDevice()
+{
     const DeviceInput input = gatherInput();
     bool ok = false;
     try {
@@ -361,10 +398,10 @@ void DeviceDialog::confirmDevice()
     }
     emit deviceTextsChanged();
     if (!ok)
-        return;
+        return false;
     emit deviceConfirmed(input);
     emit statusDDChanged(FromUtf8(record_.StatusDDText));
-    done(ResultOk);
+    return true;
 }
 
 void DeviceDialog::resetDevice()

@@ -30,6 +30,13 @@ public:
     // The texts of the dialog's fields as CalculateTripCurrent reads them.
     DeviceInput gatherInput() const;
 
+    // The fields as `input` gives them, with the lists that go with them, as the user left
+    // them: no message, no signal of a change, the record untouched.
+    void showInput(const DeviceInput& input);
+    // "Да" for the fields as they are, without closing: the trip current, its messages and
+    // signals; whether the device was accepted.
+    bool acceptShownDevice();
+
     // Event handlers, named after their control and event.
     void chooseBreaker();
     void chooseFuse();
@@ -68,6 +75,8 @@ private:
                            int width, int height);
     // Replaces the list and then the text: filling an editable combo box would change its text.
     static void fillList(QComboBox* box, const QStringList& items, const QString& text);
+    // The text, with the item that shows it made current when the list has one.
+    static void setFieldText(QComboBox* box, const QString& text);
 
     void setBreakerGroupEnabled(bool enabled);
     void setFuseGroupEnabled(bool enabled);

@@ -52,8 +52,11 @@ const QStringList kMaterials{"Алюминий", "Медь"};
 const QStringList kSections{"0", "1.5", "2.5", "4", "6", "10", "16", "25", "35", "50", "70", "95", "120", "150", "185", "240"};
 const QStringList kParallelCounts{"нет", "2", "3", "4", "5", "6"};
 
+const QString kTitle = QStringLiteral("Зомир 2.1");
+
 // Help topics of "help 2.1.hlp".
 constexpr int kWindowTopic = 1;
+constexpr int kReplaceTopic = 42;
 constexpr int kTransformerTopic = 31;
 constexpr int kLineTopic = 32;
 constexpr int kArcTopic = 33;
@@ -191,7 +194,7 @@ void CenteredCaptions(QWidget* parent, const QStringList& lines, int centreX, in
 MainWindow::MainWindow()
 {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Зомир 2.1"));
+    setWindowTitle(kTitle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());
@@ -215,6 +218,7 @@ MainWindow::MainWindow()
     createStatusBar();
     setKeyboardOrder();
     connectHandlers();
+    refreshOpenedPoint();
 
     InstallHelpKey(this);
     InstallHintTracking(this, StatusBar1);
@@ -263,8 +267,12 @@ DeviceDialog& MainWindow::deviceDialog()
         connect(deviceDialog_, &DeviceDialog::deviceConfirmed, this, [this](const DeviceInput& input) {
             deviceConfirmed_ = true;
             confirmedDevice_ = input;
+            refreshOpenedPoint();
         });
-        connect(deviceDialog_, &DeviceDialog::deviceReset, this, [this] { deviceConfirmed_ = false; });
+        connect(deviceDialog_, &DeviceDialog::deviceReset, this, [this] {
+            deviceConfirmed_ = false;
+            refreshOpenedPoint();
+        });
     }
     return *deviceDialog_;
 }
@@ -280,8 +288,11 @@ PointNameDialog& MainWindow::pointNameDialog()
 
 ReportWindow& MainWindow::reportWindow()
 {
-    if (!reportWindow_)
+    if (!reportWindow_) {
         reportWindow_ = new ReportWindow(this);
+        connect(reportWindow_, &ReportWindow::pointOpened, this, &MainWindow::openPoint);
+        connect(reportWindow_, &ReportWindow::reportChanged, this, &MainWindow::refreshOpenedPoint);
+    }
     return *reportWindow_;
 }
 
@@ -290,6 +301,54 @@ AboutDialog& MainWindow::aboutDialog()
     if (!aboutDialog_)
         aboutDialog_ = new AboutDialog(this);
     return *aboutDialog_;
+}
+
+void MainWindow::showCircuitInput(const CircuitInput& circuit)
+{
+    auto show = [](QComboBox* box, const std::string& utf8) {
+        const QString text = QString::fromStdString(utf8);
+        // Filling comes first in MakeField; here the list stays and the item showing the text
+        // becomes current, so that the arrow keys move on from it.
+        box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        box->setEditText(text);
+        box->lineEdit()->setCursorPosition(0);
+    };
+    show(TransPowerComboBox, circuit.TransPowerText);
+    show(WindKindComboBox, circuit.WindKindText);
+    for (int i = 0; i < kSegmentCount; ++i) {
+        show(KindPerformLineComboBox[i], circuit.KindPerformLineText[i]);
+        show(StuffLineComboBox[i], circuit.StuffLineText[i]);
+        LengthLineEdit[i]->setText(QString::fromStdString(circuit.LengthLineText[i]));
+        show(QuanParLineComboBox[i], circuit.QuanParLineText[i]);
+        show(FfLineComboBox[i], circuit.FfLineText[i]);
+        show(FnLineComboBox[i], circuit.FnLineText[i]);
+    }
+    RArcEdit->setText(QString::fromStdString(circuit.RArcText));
+}
+
+bool MainWindow::showsOpenedPoint() const
+{
+    return opened_.Point && reportWindow_ && FindPointRow(reportWindow_->table(), opened_.Point.get()) >= 0 &&
+           ShowsPoint(*opened_.Point, readCircuitInput(), calculatedCircuit_, deviceConfirmed_, confirmedDevice_);
+}
+
+void MainWindow::refreshOpenedPoint()
+{
+    // The title names the point only while the fields, the last calculation and the device
+    // are all the point's: from the first edit on, the result line is no longer the point's
+    // current, even before "Расчет" runs again.
+    QString title = kTitle;
+    if (showsOpenedPoint()) {
+        const int row = FindPointRow(reportWindow_->table(), opened_.Point.get());
+        title += QStringLiteral(" — точка ") + QString::fromStdString(reportWindow_->table().Cell(0, row));
+    }
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    ReplaceInReportButton->setEnabled(opened_.Point && AddToReportButton->isEnabled());
+    const QString name = QString::fromStdString(opened_.Name);
+    SetHint(ReplaceInReportButton,
+            opened_.Point ? QStringLiteral("Замена точки %1 в отчете этим расчетом: то же название, то же место").arg(name)
+                          : QStringLiteral("Замена точки в отчете этим расчетом: сначала откройте точку в отчете"));
 }
 
 void MainWindow::createMenus()
@@ -429,6 +488,12 @@ void MainWindow::createButtons(QWidget* client)
     AddToReportButton = MakeButton(client, "AddToReportButton", QStringLiteral("Добавить в отчет..."),
                                    QRect(8, 466, 150, 33), QStringLiteral("Добавление результатов в отчет"));
     AddToReportButton->setEnabled(false);
+    // Shown once a point of the report has been opened here.
+    ReplaceInReportButton = MakeButton(client, "ReplaceInReportButton", QStringLiteral("Заменить в отчете"),
+                                       QRect(164, 466, 106, 33), QString());
+    ReplaceInReportButton->setEnabled(false);
+    ReplaceInReportButton->hide();
+    SetHelpContext(ReplaceInReportButton, kReplaceTopic);
     StartButton = MakeButton(client, "StartButton", QStringLiteral("Расчет"), QRect(276, 466, 200, 33),
                              QStringLiteral("Запуск расчета"));
     StartButton->setFont(MakeFont({"Georgia", 12, true}));
@@ -454,7 +519,7 @@ void MainWindow::setKeyboardOrder()
     for (int i = 0; i < kSegmentCount; ++i)
         order << KindPerformLineComboBox[i] << StuffLineComboBox[i] << LengthLineEdit[i] << QuanParLineComboBox[i]
               << FfLineComboBox[i] << FnLineComboBox[i];
-    order << RArcEdit << DDButton << StartButton << AddToReportButton << BitBtn1;
+    order << RArcEdit << DDButton << StartButton << AddToReportButton << ReplaceInReportButton << BitBtn1;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     TransPowerComboBox->setFocus();
@@ -470,6 +535,18 @@ void MainWindow::connectHandlers()
     connect(AnalysisMenu, &QAction::triggered, this, &MainWindow::showAnalysis);
     connect(DDButton, &QPushButton::clicked, this, &MainWindow::editDevice);
     connect(AddToReportButton, &QPushButton::clicked, this, &MainWindow::addToReport);
+    connect(ReplaceInReportButton, &QPushButton::clicked, this, &MainWindow::replaceInReport);
+    // Every change of a field's text, the user's or the program's, may end what the title says.
+    const auto follow = [this] { refreshOpenedPoint(); };
+    QList<QComboBox*> boxes{TransPowerComboBox, WindKindComboBox};
+    for (int i = 0; i < kSegmentCount; ++i) {
+        boxes << KindPerformLineComboBox[i] << StuffLineComboBox[i] << QuanParLineComboBox[i] << FfLineComboBox[i]
+              << FnLineComboBox[i];
+        connect(LengthLineEdit[i], &QLineEdit::textChanged, this, follow);
+    }
+    for (QComboBox* box : boxes)
+        connect(box, &QComboBox::editTextChanged, this, follow);
+    connect(RArcEdit, &QLineEdit::textChanged, this, follow);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -534,6 +611,7 @@ void MainWindow::calculate()
         AddToReportButton->setEnabled(false);
         ResultMenu->setEnabled(false);
         AnalysisMenu->setEnabled(false);
+        calculatedCircuit_.reset();
 
         const CircuitInput input = readCircuitInput();
         CalcRecord& record = record_;
@@ -573,6 +651,7 @@ void MainWindow::calculate()
         if (reachWindow_)
             reachWindow_->setCalculation(lastCalculated_);
     });
+    refreshOpenedPoint();
 }
 
 void MainWindow::showResults()
@@ -633,6 +712,44 @@ void MainWindow::addPoint(const QString& name)
         if (reportWindow().addPoint(name.toStdString(), record_, pointDetails()))
             pointNameDialog().accept();
     });
+}
+
+void MainWindow::openPoint(const PointDetailsPtr& point)
+{
+    Guarded([&] {
+        const int row = point ? FindPointRow(reportWindow().table(), point.get()) : -1;
+        if (row < 0)
+            return;
+        reportWindow().accept();
+        opened_ = {point, reportWindow().table().Cell(0, row)};
+        ReplaceInReportButton->show();
+        showCircuitInput(point->Circuit);
+        // The device as the point had it: the dialog's fields, no trip current until the
+        // calculation, then "Да" as the user pressed it then.
+        DeviceDialog& device = deviceDialog();
+        device.showInput(point->Device);
+        device.resetDevice();
+        calculate();
+        if (point->HasDevice && calculatedCircuit_)
+            device.acceptShownDevice();
+        if (reachWindow_)
+            reachWindow_->refresh();
+    });
+    refreshOpenedPoint();
+}
+
+void MainWindow::replaceInReport()
+{
+    Guarded([this] {
+        const PointDetailsPtr details = pointDetails();
+        if (!reportWindow().replacePoint(opened_, record_, details))
+            return;
+        // The row holds the new details now; a calculation whose inputs cannot give its row
+        // again leaves nothing to open.
+        opened_.Point = details;
+        StatusBar1->showMessage(QStringLiteral("Точка %1 в отчете заменена").arg(QString::fromStdString(opened_.Name)));
+    });
+    refreshOpenedPoint();
 }
 
 void MainWindow::showDeviceTexts()

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calc/CalcRecord.h"
+#include "report/OpenedPoint.h"
 #include "report/PointDetails.h"
 
 class QAction;
@@ -52,6 +53,14 @@ public:
     // The circuit as its fields show it now.
     CircuitInput readCircuitInput() const;
 
+    // The fields as `circuit` gives them, as if the user had typed them.
+    void showCircuitInput(const CircuitInput& circuit);
+
+    // The point of the report opened here, if any, and whether the window still shows it
+    // (its name in the window's title).
+    const OpenedPoint& openedPoint() const { return opened_; }
+    bool showsOpenedPoint() const;
+
     // How a point added now would be calculated: the circuit of the last successful
     // "Расчет", the device dialog's fields of the last "Да" that accepted a device (unless
     // "Сброс" came after it) and the record they give; where those fields do not give the
@@ -68,6 +77,11 @@ public:
     void editDevice();
     void addToReport();
     void showAnalysis();
+    // "Открыть в расчете" of the report window: the report window closes, the fields and the
+    // device dialog become the point's, its device confirmed as it was, and "Расчет" runs.
+    void openPoint(const PointDetailsPtr& point);
+    // "Заменить в отчете": the opened point's row takes this calculation.
+    void replaceInReport();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +114,9 @@ private:
     // Whether the program may end as far as the report goes: asks about a report that holds
     // points no file has, and saves it when told to.
     bool reportSettled();
+    // The title names the opened point while the window shows it; "Заменить в отчете" is
+    // enabled while a point is open and the last calculation succeeded.
+    void refreshOpenedPoint();
 
     // The record of the last calculation and of the protective device; the windows that refer
     // to it are deleted before it, in the destructor.
@@ -118,6 +135,7 @@ private:
     QPushButton* DDButton = nullptr;
     QLabel* IokzLabel = nullptr;
     QPushButton* AddToReportButton = nullptr;
+    QPushButton* ReplaceInReportButton = nullptr;
     QPushButton* StartButton = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
@@ -141,6 +159,8 @@ private:
     std::optional<CircuitInput> calculatedCircuit_;
     bool deviceConfirmed_ = false;
     DeviceInput confirmedDevice_;
+    // The point opened from the report, known by the details its row holds.
+    OpenedPoint opened_;
 };
 
 } // namespace zomir

@@ -57,6 +57,10 @@ constexpr int kPdfTopic = 39;
 // The network diagram's topic, the button's and its window's.
 constexpr int kNetworkTopic = 45;
 
+constexpr int kOpenPointTopic = 41;
+
+constexpr const char* kOpenPointHint = "Открытие точки в главном окне: ее исходные данные в полях и расчет заново";
+
 // Where each column's name and unit labels stand; their texts are the report's headings.
 struct HeadingPlace {
     int nameX;
@@ -184,6 +188,7 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
     createColumnSizer();
     createButtons();
     createConnections();
+    updateOpenButton();
 
     saveDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Save, "SaveDialog");
     openDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Open, "OpenDialog");
@@ -220,6 +225,11 @@ NetworkWindow& ReportWindow::networkWindow()
         connect(gridModel_, &QAbstractItemModel::rowsRemoved, networkWindow_, follow);
     }
     return *networkWindow_;
+}
+
+bool ReportWindow::replacePoint(const OpenedPoint& opened, const CalcRecord& record, PointDetailsPtr details)
+{
+    return ReplaceOpenedPoint(model_, opened, record, std::move(details), CurrentNumberFormat(), Messages());
 }
 
 bool ReportWindow::addPoint(const std::string& name, const CalcRecord& record, PointDetailsPtr details)
@@ -349,6 +359,9 @@ void ReportWindow::createButtons()
                                       "Перемещение строки в списке на одну позицию вниз");
     DeleteReportButton = MakeButton(this, "DeleteReportButton", "Удалить", QRect(8, 320, 75, 25), "Удаление строки");
     DeleteAllButton = MakeButton(this, "DeleteAllButton", "Удалить все", QRect(88, 320, 75, 25), "Удаление всех строк");
+    OpenPointButton =
+        MakeButton(this, "OpenPointButton", "Открыть в расчете", QRect(168, 320, 113, 25), kOpenPointHint);
+    SetHelpContext(OpenPointButton, kOpenPointTopic);
     WriteFileButton = MakeButton(this, "WriteFileButton", "Записать в файл...", QRect(288, 320, 113, 25),
                                  "Запись результатов в файл");
     LoadFileButton = MakeButton(this, "LoadFileButton", "Загрузить файл...", QRect(408, 320, 105, 25),
@@ -383,7 +396,8 @@ void ReportWindow::createButtons()
     InstallHintTracking(this, StatusBar1);
 
     setTabOrder(DeleteReportButton, DeleteAllButton);
-    setTabOrder(DeleteAllButton, WriteFileButton);
+    setTabOrder(DeleteAllButton, OpenPointButton);
+    setTabOrder(OpenPointButton, WriteFileButton);
     setTabOrder(WriteFileButton, LoadFileButton);
     setTabOrder(LoadFileButton, CloseReportBitBtn);
     setTabOrder(CloseReportBitBtn, ToExcelButton);
@@ -396,6 +410,11 @@ void ReportWindow::createConnections()
 {
     connect(DeleteReportButton, &QPushButton::clicked, this, &ReportWindow::deleteRow);
     connect(DeleteAllButton, &QPushButton::clicked, this, &ReportWindow::deleteAll);
+    connect(OpenPointButton, &QPushButton::clicked, this, &ReportWindow::openCurrentPoint);
+    connect(ReportStringGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            openRow(index.row());
+    });
     connect(UpSpeedButton, &QToolButton::clicked, this, &ReportWindow::moveRowUp);
     connect(DownSpeedButton, &QToolButton::clicked, this, &ReportWindow::moveRowDown);
     connect(WriteFileButton, &QPushButton::clicked, this, &ReportWindow::saveReport);
@@ -424,10 +443,20 @@ void ReportWindow::tableChanged()
     gridModel_->refresh();
     syncing_ = false;
     showCurrentRow();
+    emit reportChanged();
+}
+
+void ReportWindow::updateOpenButton()
+{
+    const std::string why = WhyRowDoesNotOpen(model_.Table(), model_.CurrentRow());
+    OpenPointButton->setEnabled(why.empty());
+    SetHint(OpenPointButton, QString::fromUtf8(why.empty() ? kOpenPointHint : why.c_str()));
 }
 
 void ReportWindow::showCurrentRow()
 {
+    if (OpenPointButton)
+        updateOpenButton();
     const QModelIndex index = gridModel_->index(model_.CurrentRow(), 0);
     if (!index.isValid())
         return;
@@ -470,6 +499,23 @@ void ReportWindow::showEvent(QShowEvent* event)
 {
     CenterOnScreen(this);
     QDialog::showEvent(event);
+}
+
+void ReportWindow::openCurrentPoint()
+{
+    openRow(model_.CurrentRow());
+}
+
+void ReportWindow::openRow(int row)
+{
+    Guarded([&] {
+        const std::string why = WhyRowDoesNotOpen(model_.Table(), row);
+        if (!why.empty()) {
+            StatusBar1->showMessage(QString::fromUtf8(why));
+            return;
+        }
+        emit pointOpened(model_.Table().Row(row).Details);
+    });
 }
 
 void ReportWindow::deleteRow()

@@ -11,6 +11,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/PictureDialogs.h"
 #include "platform/PrintDialogs.h"
+#include "report/OpenedPoint.h"
 #include "report/ReportModel.h"
 
 class QFileDialog;
@@ -47,6 +48,11 @@ public:
     // The row keeps `details`, how the point was calculated, where the caller has them.
     bool addPoint(const std::string& name, const CalcRecord& record, PointDetailsPtr details = nullptr);
 
+    // "Заменить в отчете" of the main window: the row of the opened point takes the calculation
+    // in `record` and `details`, with the question about the points behind its line
+    // (ReplaceOpenedPoint); whether the row was replaced.
+    bool replacePoint(const OpenedPoint& opened, const CalcRecord& record, PointDetailsPtr details);
+
     // The question before "Удалить все" empties the report, made when first asked for.
     DeleteAllDialog& deleteAllDialog();
     // "Схема сети...": the window of the network diagram, made when first asked for; it follows
@@ -61,6 +67,7 @@ public:
     QToolButton* DownSpeedButton = nullptr;
     QPushButton* DeleteReportButton = nullptr;
     QPushButton* DeleteAllButton = nullptr;
+    QPushButton* OpenPointButton = nullptr;
     QPushButton* WriteFileButton = nullptr;
     QPushButton* LoadFileButton = nullptr;
     QPushButton* ToExcelButton = nullptr;
@@ -70,6 +77,10 @@ public:
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
+    // "Открыть в расчете" and a double click on a row: a point that keeps its inputs is
+    // handed to the main window; for any other row the status bar says why it does not open.
+    void openCurrentPoint();
+    void openRow(int row);
     void deleteRow();
     void deleteAll();
     void moveRowUp();
@@ -97,6 +108,12 @@ public:
     // The report file last saved or loaded (file system encoding); empty: none yet.
     const std::string& fileName() const { return fileName_; }
 
+signals:
+    // "Открыть в расчете": the point whose row holds `point`.
+    void pointOpened(zomir::PointDetailsPtr point);
+    // The cells or the rows changed.
+    void reportChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -113,6 +130,9 @@ private:
     // Shows the model's current row in the grid without raising the select-cell event again.
     void showCurrentRow();
     void tableChanged();
+    // "Открыть в расчете" is enabled for a current row that can be opened, and its hint says
+    // why when it is not.
+    void updateOpenButton();
     void keepFileName(const std::string& name);
     // After a load: how many of the project's rows took the cells their inputs give.
     void showRecalculated(int rows);

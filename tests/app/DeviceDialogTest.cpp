@@ -20,9 +20,12 @@
 #include "platform/Dialogs.h"
 #include "ProgramWindows.h"
 #include "ResultsWindow.h"
+#include "TestCircuit.h"
 
 using namespace zomir;
 using namespace zomir::test;
+
+Q_DECLARE_METATYPE(zomir::DeviceInput)
 
 namespace {
 
@@ -516,6 +519,48 @@ private slots:
         QApplication::sendEvent(target, &enter);
         QCOMPARE(bar->currentMessage(), hint);
         QVERIFY(widget->toolTip().isEmpty());
+    }
+
+    // A point's device brought back into the dialog: the fields and the lists that go with
+    // them, no message, no change of the record; the dialog answers the user as before.
+    void showInput_data()
+    {
+        QTest::addColumn<DeviceInput>("input");
+        QTest::addColumn<QString>("firstRating");  // of the fuse list; empty: a breaker
+        QTest::addRow("breaker, multiple") << Breaker("63", "5 (\"B\")", "1.2") << QString();
+        QTest::addRow("breaker, release current") << Breaker("250", "2600", "1.05", true) << QString();
+        QTest::addRow("fuse НПН") << Fuse("НПН", "20", "Тср < 0,4 с", "1.15") << QStringLiteral("6.3");
+        QTest::addRow("fuse of an unknown type") << Fuse("ППХ", "0", "Тср < 5 с", "1.1") << QString();
+    }
+    void showInput()
+    {
+        QFETCH(DeviceInput, input);
+        QFETCH(QString, firstRating);
+        // Start from the other kind, with the release current ticked.
+        dialog()->showInput(input.AVSelected ? Fuse("ПН2", "100", "Тср < 5 с", "1.1")
+                                             : Breaker("16", "200", "1.1", true));
+        const CalcRecord before = mainWindow()->record();
+        dialog()->showInput(input);
+        QVERIFY(messages.entries.empty());
+        QVERIFY(dialog()->gatherInput() == input);
+        QCOMPARE(mainWindow()->record().TypeDDText, before.TypeDDText);
+        QCOMPARE(mainWindow()->record().TokSR, before.TokSR);
+        QCOMPARE(combo("TokAVnomComboBox")->isEnabled(), input.AVSelected);
+        QCOMPARE(combo("TokPPComboBox")->isEnabled(), !input.AVSelected);
+        if (input.AVSelected)
+            QCOMPARE(Items(combo("TokNRComboBox")).isEmpty(), input.TokNRTicked);
+        else
+            QCOMPARE(Items(combo("TokPPComboBox")).value(0), firstRating);
+        // The type's field answers the user as before: a type picked refills the ratings, an
+        // unknown one says so.
+        if (!input.AVSelected) {
+            combo("TypePPComboBox")->setCurrentIndex(1);
+            QCOMPARE(combo("TypePPComboBox")->currentText(), QStringLiteral("ПН2"));
+            QCOMPARE(Items(combo("TokPPComboBox")).value(0), QStringLiteral("31.5"));
+            QVERIFY(messages.entries.empty());
+            combo("TypePPComboBox")->setEditText(QStringLiteral("Х"));
+            QCOMPARE(messages.Messages(), std::vector<std::string>{"Неизвестный тип предохранителя"});
+        }
     }
 };
 
