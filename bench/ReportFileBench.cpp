@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "report/ProjectFile.h"
 #include "report/ReportFile.h"
 #include "report/ReportModel.h"
 
@@ -103,8 +104,23 @@ void BM_PlainFread(benchmark::State& state)
     std::filesystem::remove(name);
 }
 
+// A foreign JSON file of state.range(0) keys in one object, about 10 bytes a key: refused as
+// not a project, once the whole of it is parsed. Its time should grow with the keys, not with
+// their square.
+void BM_RefuseManyKeys(benchmark::State& state)
+{
+    std::string bytes = "{";
+    for (int k = 0; k < state.range(0); ++k)
+        bytes += (k > 0 ? ",\"k" : "\"k") + std::to_string(k) + "\":1";
+    bytes += "}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseProjectFile(bytes, NumberFormat{}).Status);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
 } // namespace
 
+BENCHMARK(BM_RefuseManyKeys)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveBytesOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/CodePage.h"
+#include "common/FileBytes.h"
 #include "common/PlatformError.h"
 #include "report/PointDetails.h"
 #include "system/System.h"
@@ -19,7 +20,12 @@ namespace zomir {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Read into a JSON whose objects find their keys by a search tree: a foreign file with a
+// hundred thousand keys in one object reads in well under a second (the ordered object finds
+// each key by a linear search, which makes the parse quadratic in the keys). Written from the
+// ordered one, so that the file keeps its keys in the order the format lists them.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 // The mark that tells a Zomir project from any other JSON.
 constexpr const char* kFormatMark = "zomir-project";
@@ -40,9 +46,9 @@ public:
 
 // --- Writing -----------------------------------------------------------------------------
 
-Json SegmentsJson(const CircuitInput& c)
+OrderedJson SegmentsJson(const CircuitInput& c)
 {
-    Json segments = Json::array();
+    OrderedJson segments = OrderedJson::array();
     for (int i = 0; i < kSegmentCount; ++i) {
         segments.push_back({{"kind", c.KindPerformLineText[i]},
                             {"material", c.StuffLineText[i]},
@@ -54,7 +60,7 @@ Json SegmentsJson(const CircuitInput& c)
     return segments;
 }
 
-Json CircuitJson(const CircuitInput& c)
+OrderedJson CircuitJson(const CircuitInput& c)
 {
     return {{"transformerPower", c.TransPowerText},
             {"windingScheme", c.WindKindText},
@@ -62,7 +68,7 @@ Json CircuitJson(const CircuitInput& c)
             {"contactArcResistance", c.RArcText}};
 }
 
-Json DeviceJson(const DeviceInput& d)
+OrderedJson DeviceJson(const DeviceInput& d)
 {
     return {{"circuitBreaker", d.AVSelected},
             {"releaseCurrentGiven", d.TokNRTicked},
@@ -75,9 +81,9 @@ Json DeviceJson(const DeviceInput& d)
             {"fuseTime", d.TimePPText}};
 }
 
-Json RowJson(const ReportRow& row)
+OrderedJson RowJson(const ReportRow& row)
 {
-    Json json = {{"cells", row.Cells}};
+    OrderedJson json = {{"cells", row.Cells}};
     if (row.Details) {
         json["circuit"] = CircuitJson(row.Details->Circuit);
         json["deviceConfirmed"] = row.Details->HasDevice;
@@ -210,12 +216,12 @@ std::string ProjectFileBytes(const ReportTable& table)
     int last = table.RowCount() - 1;
     while (last >= 0 && table.Cell(0, last).empty())
         --last;
-    Json rows = Json::array();
+    OrderedJson rows = OrderedJson::array();
     for (int r = 0; r <= last; ++r)
         rows.push_back(RowJson(table.Row(r)));
-    const Json project = {{"format", kFormatMark}, {"version", kProjectFormatVersion}, {"rows", std::move(rows)}};
+    const OrderedJson project = {{"format", kFormatMark}, {"version", kProjectFormatVersion}, {"rows", std::move(rows)}};
     // The cells and inputs are UTF-8 throughout; a stray byte would not stop the save.
-    return project.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return project.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
 ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& format)
@@ -323,10 +329,7 @@ void SaveProjectFile(const ReportTable& table, const std::string& fileName, cons
 
 ProjectContent LoadProjectFile(const std::string& fileName, const NumberFormat& format)
 {
-    std::string bytes;
-    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
-        ThrowInOutError(error);
-    return ParseProjectFile(bytes, format);
+    return ParseProjectFile(ReadReportFileBytes(fileName), format);
 }
 
 } // namespace zomir
