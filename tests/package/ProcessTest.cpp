@@ -50,6 +50,15 @@ private slots:
             << QString();
         QTest::addRow("missing report file") << probe + QStringList{report + "нет.okz"} << 0
                                              << "box: zomir: File not found.\nwindow: Отчет\nrows: 14\n" << QString();
+        // A pipe that nobody writes to would never end: refused at once, the report unchanged.
+        const QString pipe = pdfDir_.filePath(QStringLiteral("канал.okz"));
+        if (!QFileInfo::exists(pipe))
+            ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
+        QTest::addRow("named pipe as the report file")
+            << probe + QStringList{pipe} << 0
+            << "box: zomir: Это не обычный файл, а канал, устройство или сокет: Зомир читает отчеты только из обычных "
+               "файлов.\nwindow: Отчет\nrows: 14\n"
+            << QString();
     }
 
     void run()
