@@ -4,6 +4,7 @@
 // given on the command line shown in the report window (seen through the ReportProbe style);
 // --pdf writing a report's calculation note without a window, and its failures.
 #include <QProcess>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QTemporaryDir>
@@ -147,8 +148,10 @@ private slots:
     }
 
     // Names that the note must not be written to or read from, refused with a message and
-    // nothing written: the report itself under any name, and reports that are no regular file
-    // or larger than any report (a sparse file, which costs no disk).
+    // nothing written: the report itself under any name, reports that are no regular file or
+    // larger than any report (a sparse file, which costs no disk), and projects of more values or
+    // deeper nesting than any project has (the values read in an address space that could not
+    // hold them built).
     void pdfRefused_data()
     {
         QTest::addColumn<QString>("pdf");     // in the test's folder, beside "отчет.okz"
@@ -170,6 +173,13 @@ private slots:
         QTest::addRow("larger than any report") << "записка.pdf" << "большой.okz" << "sparse"
                                                 << "%2: Файл больше 256 МБ: отчетов такого размера не бывает, файл "
                                                    "не прочитан.\n";
+        QTest::addRow("more values than any project")
+            << "записка.pdf" << "много.zomir" << "values"
+            << "%2: В файле больше 8 миллионов значений JSON: проектов такого объема не бывает. Отчет не изменен.\n";
+        QTest::addRow("nested deeper than any project")
+            << "записка.pdf" << "глубокий.zomir" << "nested"
+            << "%2: В файле больше 64 уровней вложенности JSON: проектов такого строения не бывает. Отчет не "
+               "изменен.\n";
     }
 
     void pdfRefused()
@@ -203,6 +213,19 @@ private slots:
             QFile big(reportName);
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize(256LL * 1024 * 1024 + 1));
+        } else if (made == "values") {
+            // 60 million bare numbers, 120 MB.
+            QFile many(reportName);
+            QVERIFY(many.open(QIODevice::WriteOnly));
+            QVERIFY(many.write(R"({"format": "zomir-project", "version": 1, "rows": [0)") > 0);
+            const QByteArray numbers = QByteArray(",0").repeated(1'000'000);
+            for (int i = 0; i < 60; ++i)
+                QCOMPARE(many.write(numbers), numbers.size());
+            QCOMPARE(many.write("]}"), 2);
+        } else if (made == "nested") {
+            QFile nested(reportName);
+            QVERIFY(nested.open(QIODevice::WriteOnly));
+            QVERIFY(nested.write("{\"rows\": " + QByteArray(1'000'000, '[')) > 0);
         }
         const QString pdfArgument = made == "link-to-pdf" ? reportFile : pdfName;
         const QStringList before_entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
@@ -212,6 +235,17 @@ private slots:
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir_.path());
         process.setProcessEnvironment(environment);
+#ifndef ZOMIR_SANITIZED_PROGRAM
+        if (made == "values") {
+            // As `ulimit -v 3000000`: built, the numbers would want more, and memory running
+            // out while they are built ends the program by a signal. The sanitizer's shadow
+            // memory would not fit either, so its build reads them without the limit.
+            process.setChildProcessModifier([] {
+                const rlimit limit{3000000ul * 1024, 3000000ul * 1024};
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
+        }
+#endif
         process.start(binary_, {QStringLiteral("--pdf"), pdfArgument, reportName});
         QVERIFY(process.waitForStarted());
         // A guard against a hang (a pipe read for good), not a timing.
