@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/ProjectFixtures.h"
+#include "report/ProjectFile.h"
 #include "report/ReportFile.h"
 #include "report/ReportModel.h"
 
@@ -123,8 +125,50 @@ void BM_MarkWritten(benchmark::State& state)
         model.MarkWritten();
 }
 
+// A project of 1000 points, each with its circuit and, every other one, a breaker or a fuse,
+// read from its bytes: the parse and the recalculation of every point, as a load does them.
+void BM_ParseProject(benchmark::State& state)
+{
+    ReportTable table;
+    table.SetRowCount(1000);
+    for (int r = 0; r < 1000; ++r) {
+        const std::string length = std::to_string(20 + r % 200);
+        const CircuitInput circuit = FeederCircuit(length.c_str());
+        if (r % 2 == 0)
+            table.SetRow(r, PointRow("ТП-" + std::to_string(r), circuit, false, {}));
+        else if (r % 4 == 1)
+            table.SetRow(r, PointRow("Щит " + std::to_string(r), circuit, true, test::Breaker("16", "10 (\"C\")", "1.1")));
+        else
+            table.SetRow(r, PointRow("К-" + std::to_string(r), circuit, true, test::Fuse("НПН", "6.3", "Тср < 5 с", "1.05")));
+    }
+    const std::string bytes = ProjectFileBytes(table);
+    for (auto _ : state) {
+        const ProjectContent content = ParseProjectFile(bytes, NumberFormat{});
+        if (content.Status != ProjectStatus::Read || content.Rows.size() != 1000u)
+            state.SkipWithError("the project did not read");
+        benchmark::DoNotOptimize(content.Rows.data());
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
+// A foreign JSON file of state.range(0) keys in one object, about 10 bytes a key: refused as
+// not a project, once the whole of it is parsed. Its time should grow with the keys, not with
+// their square.
+void BM_RefuseManyKeys(benchmark::State& state)
+{
+    std::string bytes = "{";
+    for (int k = 0; k < state.range(0); ++k)
+        bytes += (k > 0 ? ",\"k" : "\"k") + std::to_string(k) + "\":1";
+    bytes += "}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseProjectFile(bytes, NumberFormat{}).Status);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+
 } // namespace
 
+BENCHMARK(BM_RefuseManyKeys)->Arg(20000)->Arg(40000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveReport)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveBytesOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMicrosecond);

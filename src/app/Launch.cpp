@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include <QApplication>
 #include <QStringList>
@@ -22,6 +23,7 @@
 #include "platform/QtDialogTexts.h"
 #include "ReportWindow.h"
 #include "system/ComApartment.h"
+#include "system/System.h"
 
 // The icons live in the static zomir_app library, which the linker would drop unregistered.
 static void RegisterIconResources()
@@ -105,18 +107,18 @@ private:
 };
 
 // `zomir --pdf OUT FILE`: the note of the report in FILE written to OUT, no window shown.
-int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
+int WriteNote(const CommandLine& line, const std::string& reportName, const std::string& pdfName)
 {
-    const std::string reportName = ArgumentFileName(line.file, argc, argv);
-    const std::string pdfName = ArgumentFileName(line.pdf, argc, argv);
-    UseWindowlessPlatform();
-    // The fonts that measure and draw the note come with the application object.
-    QApplication app(argc, argv);
-    UseClassicNumbersInLibraries();
-    QCoreApplication::setApplicationName(QStringLiteral("zomir"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
-    RefreshRegionalSettings();
     const QString failed = QStringLiteral("zomir: %1: %2\n");
+    // The note written over its own report would leave neither: refused before anything is
+    // read or written, whatever the names (another spelling, a link, a second hard link).
+    if (sys::SameFile(reportName, pdfName)) {
+        WriteOutput(OutputStream::Err,
+                    failed.arg(line.pdf, QStringLiteral("это тот же файл, что и отчет «%1»; записка не записана, "
+                                                        "отчет не тронут")
+                                             .arg(line.file)));
+        return kFailureExitCode;
+    }
     NoteReport report;
     try {
         report = ReadReportForNote(reportName, CurrentNumberFormat());
@@ -138,6 +140,27 @@ int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
         return kFailureExitCode;
     }
     return 0;
+}
+
+int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
+{
+    const std::string reportName = ArgumentFileName(line.file, argc, argv);
+    const std::string pdfName = ArgumentFileName(line.pdf, argc, argv);
+    UseWindowlessPlatform();
+    // The fonts that measure and draw the note come with the application object.
+    QApplication app(argc, argv);
+    UseClassicNumbersInLibraries();
+    QCoreApplication::setApplicationName(QStringLiteral("zomir"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
+    RefreshRegionalSettings();
+    try {
+        return WriteNote(line, reportName, pdfName);
+    } catch (const std::bad_alloc&) {
+        // Whatever step ran out of memory, the command ends with a message, never an abort.
+        WriteOutput(OutputStream::Err, QStringLiteral("zomir: %1: %2\n")
+                                           .arg(line.file, QStringLiteral("не хватает памяти; записка не записана")));
+        return kFailureExitCode;
+    }
 }
 
 } // namespace

@@ -143,6 +143,30 @@ const std::string kSaved = ProjectFileBytes(MixedTable());
 const char* const kDamagedText = "Файл проекта Зомир поврежден. Отчет не изменен.";
 const char* const kForeignText = "Этот файл не является проектом Зомир. Отчет не изменен.";
 
+const char* const kTooManyValuesText =
+    "В файле больше 8 миллионов значений JSON: проектов такого объема не бывает. Отчет не изменен.";
+const char* const kTooDeepText =
+    "В файле больше 64 уровней вложенности JSON: проектов такого строения не бывает. Отчет не изменен.";
+
+// A project of 11 + `zeros` values whose rows hold, beside bare numbers, what a count of commas
+// and brackets gets wrong when it is careless: empty arrays and objects, one with a blank
+// inside, a string with commas, brackets and an escaped quote, and one that ends in an escaped
+// backslash; `last` ends the rows.
+std::string ManyValues(std::size_t zeros, const std::string& last = "")
+{
+    std::string bytes = R"({"format": "zomir-project", "version": 1, "rows": [[], {}, [ ], {"a": []}, "x,[{\"],", "\\")";
+    bytes.reserve(bytes.size() + 2 * zeros + 2);
+    for (std::size_t i = 0; i < zeros; ++i)
+        bytes += ",0";
+    return bytes + last + "]}";
+}
+
+// JSON nested `depth` deep: an object whose member opens the arrays, closed or cut short.
+std::string Nested(std::size_t depth, bool closed = true)
+{
+    return "{\"a\": " + std::string(depth - 1, '[') + (closed ? std::string(depth - 1, ']') + "}" : "");
+}
+
 // The saved project with one text replaced.
 std::string Edited(const std::string& from, const std::string& to)
 {
@@ -181,6 +205,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ProjectStatus::Damaged, kDamagedText},
         RefusedCase{"device_does_not_calculate", Edited("\"fuseRating\": \"6.3\"", "\"fuseRating\": \"7\""),
                     ProjectStatus::Damaged, kDamagedText},
+        // 8 million values in all are still parsed (and these rows are no rows); one more is not.
+        RefusedCase{"values_at_bound", ManyValues(8'000'000 - 11), ProjectStatus::Damaged, kDamagedText},
+        RefusedCase{"values_over_bound", ManyValues(8'000'000 - 10), ProjectStatus::TooManyValues, kTooManyValuesText},
+        // The last value over the bound is nested in arrays after the last comma.
+        RefusedCase{"values_over_bound_at_the_end", ManyValues(8'000'000 - 13, ",[[1]]"), ProjectStatus::TooManyValues,
+                    kTooManyValuesText},
+        // Refused before anything tells a project from other JSON.
+        RefusedCase{"foreign_values_over_bound", "{\"points\"" + ManyValues(8'000'000 - 10).substr(9),
+                    ProjectStatus::TooManyValues, kTooManyValuesText},
+        RefusedCase{"nested_at_bound", Nested(64), ProjectStatus::Foreign, kForeignText},
+        RefusedCase{"nested_over_bound", Nested(65), ProjectStatus::TooDeep, kTooDeepText},
+        RefusedCase{"million_brackets", Nested(1'000'000, false), ProjectStatus::TooDeep, kTooDeepText},
+        RefusedCase{"brackets_in_a_text", "{\"a\": \"\\\"" + std::string(100, '[') + "\"}", ProjectStatus::Foreign,
+                    kForeignText},
         RefusedCase{"newer_version", Edited("\"version\": 1", "\"version\": 3"), ProjectStatus::Newer,
                     "Проект записан более новой версией программы (версия формата 3). Эта версия читает проекты до "
                     "версии 2. Отчет не изменен."},
@@ -197,6 +235,15 @@ TEST(ProjectFile, NewerVersionRefusedBeforeItsRows)
         ParseProjectFile(R"({"format": "zomir-project", "version": 7, "rows": "elsewhere"})", {});
     EXPECT_EQ(content.Status, ProjectStatus::Newer);
     EXPECT_EQ(content.Version, 7);
+}
+
+// Commas and brackets in the texts are no values: a name of a few million commas and a hundred
+// brackets, which is a project like any other, reads back.
+TEST(ProjectFile, TextsAreNotCountedAsValues)
+{
+    const std::string name = std::string(8'000'001, ',') + std::string(100, '[') + "\"}";
+    const ReportTable t = TableOf({Row({name, "1"}), PointRow("Щит №2", FeederCircuit(), false, {})});
+    EXPECT_EQ(Read(ProjectFileBytes(t)), t);
 }
 
 struct FormatCase {

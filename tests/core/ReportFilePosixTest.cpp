@@ -258,22 +258,31 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"name_too_long", ENAMETOOLONG, true, "I/O error 36"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.tag); });
 
-// What writing in place gives up: a write that fails half-way (here the process may not write
-// files beyond 64 bytes) leaves the old report cut short, and the error box says so.
-TEST(ReportFileSave, InPlaceWriteThatFailsIsStillTheError)
+class InPlaceFailureTest : public ::testing::TestWithParam<const char*> {};
+
+// Writing in place keeps the old report whole when the write fails half-way (here the process
+// may not write files beyond 64 bytes): a longer old report has its overwritten bytes put back,
+// a shorter one never grows, since the new length is reserved before any byte is written.
+// (Either way the save goes over the limit.)
+TEST_P(InPlaceFailureTest, OldReportKeptByteForByte)
 {
     TempFolder dir;
     const std::string name = dir / "report.okz";
-    const std::string old = ReadBytes(Fixture("five.okz"));
+    // Longer than the new report, so written over without a reservation; or shorter.
+    const std::string five = ReadBytes(Fixture("five.okz"));
+    const std::string old = std::string(GetParam()) == "longer" ? five + five : "|old|\r\n";
     WriteBytes(name, old);
     const TemporaryFileOpener refuse = [](const std::string&) {
         errno = EACCES;
         return -1;
     };
     EXPECT_EQ(SaveInChild(name, refuse, std::nullopt, 64), "I/O error 27");  // EFBIG
-    EXPECT_EQ(ReadBytes(name), ReadBytes(Fixture("three.okz")).substr(0, 64));
+    EXPECT_EQ(ReadBytes(name), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"report.okz"});
 }
+
+INSTANTIATE_TEST_SUITE_P(OldReport, InPlaceFailureTest, ::testing::Values("longer", "shorter"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 struct ReadOnlyFolderCase {
     const char* tag;

@@ -17,6 +17,9 @@ add_executable(package_ProcessTest ${ZOMIR_PACKAGE_TESTS}/ProcessTest.cpp)
 target_link_libraries(package_ProcessTest PRIVATE Qt6::Test)
 target_compile_definitions(package_ProcessTest PRIVATE ZOMIR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
   ZOMIR_PROBE_PLUGINS="${ZOMIR_PROBE_PLUGINS}")
+if(ZOMIR_SANITIZE)
+  target_compile_definitions(package_ProcessTest PRIVATE ZOMIR_SANITIZED_PROGRAM)
+endif()
 add_dependencies(package_ProcessTest zomir_report_probe zomir)
 
 add_test(NAME app_ProcessTest COMMAND package_ProcessTest)

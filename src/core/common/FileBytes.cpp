@@ -11,4 +11,12 @@ void SaveFileBytes(const std::string& fileName, std::string_view bytes, const Te
         ThrowInOutError(error);
 }
 
+std::string ReadReportFileBytes(const std::string& fileName)
+{
+    std::string bytes;
+    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes, kLargestReportFile); error != 0)
+        ThrowInOutError(error);
+    return bytes;
+}
+
 } // namespace zomir

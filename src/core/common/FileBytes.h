@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Whole files written at once (the report, pictures of plots). Failures raise InOutError with
-// the platform's text.
+// Whole files written at once (the report, pictures of plots) and the report files read at
+// once. Failures raise InOutError with the platform's text.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,16 @@ using TemporaryFileOpener = sys::TemporaryFileOpener;
 // partly written. A target that is not a regular file (a device) is written in place.
 // (sys::SaveWholeFile)
 void SaveFileBytes(const std::string& fileName, std::string_view bytes, const TemporaryFileOpener& openTemporary = {});
+
+// The largest report file of either kind that is read. A project of 25,000 rows, every one a
+// point with its inputs, takes 58 MB, and an okz file of as many rows far less; four times
+// that still reads in a second or two, and its parse stays well inside the memory of a 32-bit
+// address space. A larger file is no report, and reading it would only exhaust the memory.
+inline constexpr std::uint64_t kLargestReportFile = 256u * 1024 * 1024;
+
+// The bytes of a report file. A name that is not a regular file (a pipe, a device) and a file
+// larger than kLargestReportFile are refused before any byte is read (kNotRegularFileText,
+// kFileTooLargeText); other failures raise the platform's InOutError.
+std::string ReadReportFileBytes(const std::string& fileName);
 
 } // namespace zomir

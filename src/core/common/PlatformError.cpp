@@ -62,6 +62,10 @@ long double CheckedDivide(long double numerator, long double denominator)
         throw InOutError("File access denied");
     case sys::ErrorKind::DiskFull:
         throw InOutError("Disk full");
+    case sys::ErrorKind::NotRegularFile:
+        throw InOutError(kNotRegularFileText);
+    case sys::ErrorKind::TooLarge:
+        throw InOutError(kFileTooLargeText);
     case sys::ErrorKind::Other:
         break;
     }

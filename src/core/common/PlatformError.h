@@ -41,8 +41,15 @@ public:
 };
 
 // InOutError for a system error code (sys::ErrorCode): "File not found", "File access
-// denied", "Disk full" or "I/O error %d" (sys::KindOfError).
+// denied", "Disk full" or "I/O error %d" (sys::KindOfError); the reader's own refusals of a
+// name that is not a regular file and of a file too large for a report in the program's words.
 [[noreturn]] void ThrowInOutError(int errorNumber);
+
+inline constexpr const char* kNotRegularFileText =
+    "Это не обычный файл, а канал, устройство или сокет: Зомир читает отчеты только из обычных файлов.";
+inline constexpr const char* kFileTooLargeText =
+    "Файл больше 256 МБ: отчетов такого размера не бывает, файл не прочитан.";
+inline constexpr const char* kOutOfMemoryText = "Не хватает памяти, чтобы прочитать файл: файл не прочитан.";
 
 // Automation errors ("Method '%s' not supported by automation object", "OLE error %.8x", ...).
 class AutomationError : public PlatformError {

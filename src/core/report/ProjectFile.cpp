@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/CodePage.h"
+#include "common/FileBytes.h"
 #include "common/PlatformError.h"
 #include "report/PointDetails.h"
 #include "report/ReportPoint.h"
@@ -21,7 +22,12 @@ namespace zomir {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// Read into a JSON whose objects find their keys by a search tree: a foreign file with a
+// hundred thousand keys in one object reads in well under a second (the ordered object finds
+// each key by a linear search, which makes the parse quadratic in the keys). Written from the
+// ordered one, so that the file keeps its keys in the order the format lists them.
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 // The mark that tells a Zomir project from any other JSON.
 constexpr const char* kFormatMark = "zomir-project";
@@ -43,9 +49,9 @@ public:
 
 // --- Writing -----------------------------------------------------------------------------
 
-Json SegmentsJson(const CircuitInput& c)
+OrderedJson SegmentsJson(const CircuitInput& c)
 {
-    Json segments = Json::array();
+    OrderedJson segments = OrderedJson::array();
     for (int i = 0; i < kSegmentCount; ++i) {
         segments.push_back({{"kind", c.KindPerformLineText[i]},
                             {"material", c.StuffLineText[i]},
@@ -57,7 +63,7 @@ Json SegmentsJson(const CircuitInput& c)
     return segments;
 }
 
-Json CircuitJson(const CircuitInput& c)
+OrderedJson CircuitJson(const CircuitInput& c)
 {
     return {{"transformerPower", c.TransPowerText},
             {"windingScheme", c.WindKindText},
@@ -65,7 +71,7 @@ Json CircuitJson(const CircuitInput& c)
             {"contactArcResistance", c.RArcText}};
 }
 
-Json DeviceJson(const DeviceInput& d)
+OrderedJson DeviceJson(const DeviceInput& d)
 {
     return {{"circuitBreaker", d.AVSelected},
             {"releaseCurrentGiven", d.TokNRTicked},
@@ -78,9 +84,9 @@ Json DeviceJson(const DeviceInput& d)
             {"fuseTime", d.TimePPText}};
 }
 
-Json RowJson(const ReportRow& row)
+OrderedJson RowJson(const ReportRow& row)
 {
-    Json json = {{"cells", row.Cells}};
+    OrderedJson json = {{"cells", row.Cells}};
     if (!row.Details)
         return json;
     json["circuit"] = CircuitJson(row.Details->Circuit);
@@ -241,6 +247,88 @@ ReportRow ReadRow(const Json& json, const NumberFormat& format, bool& recalculat
     }
 }
 
+// --- The shape of a file, before it is built ---------------------------------------------
+
+// Built, every JSON value costs tens of bytes beside its text: 120 MB of bare numbers would
+// want gigabytes. And when memory runs out halfway, the library frees its half-built value
+// with a destructor that itself wants memory, and the program ends there. So the file's values
+// and nesting are first counted in one pass that stores nothing, and a file that no project can
+// be is never built.
+//
+// A point row of the writer holds 72 values: the row object, its cells array and 12 texts;
+// the circuit object, its 2 texts, the segments array of 6 objects of 6 texts each and the arc
+// resistance; the confirmation flag; the device object and its 9 fields. A row without inputs
+// holds 14. A project of 25,000 points (58 MB) thus holds 1.8 million values; eight million is
+// over four times that, the margin the 256 MB bound on the file leaves over those 58 MB.
+constexpr std::size_t kLargestValueCount = 8'000'000;
+// The writer nests six deep: the project, its rows, a row, the circuit, its segments, a
+// segment. Ten times that is more than any project needs. The library parses and frees a value
+// without recursion, but compares, copies and writes one recursively: at this depth none of
+// that comes near the end of the stack.
+constexpr std::size_t kDeepestNesting = 64;
+
+enum class JsonShape { Fits, TooManyValues, TooDeep };
+
+// The pass looks at the structural characters outside strings, not through the parser, whose
+// reading alone takes three quarters of the time of the whole parse. In JSON every value but the first of
+// its array or object follows a comma, so the values are the top one, one for each comma, and
+// one for each array or object that is not empty; the nesting is the brackets left open. A
+// string ends at the first quote that no backslash escapes, as the parser reads it. On bytes
+// that are no JSON the counts are never below the parser's up to where it stops (it builds no
+// further), and may run high after that: such a file is refused either way.
+JsonShape ShapeOf(std::string_view bytes)
+{
+    std::size_t values = 1;
+    std::size_t depth = 0;
+    char last = 0;  // the last byte other than a blank; a string leaves its quote
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end) {
+        const char c = *p++;
+        switch (c) {
+        case '"':
+            while (p != end && *p != '"')
+                p += (*p == '\\' && end - p > 1) ? 2 : 1;
+            if (p != end)
+                ++p;
+            break;
+        case '[':
+        case '{':
+            if (++depth > kDeepestNesting)
+                return JsonShape::TooDeep;
+            ++values;
+            break;
+        case ',':
+            // Checked here, where the count is exact for JSON (every empty array or object opened
+            // before has been closed), and at the end; in between, the bound on the nesting keeps
+            // it from running far.
+            if (++values > kLargestValueCount)
+                return JsonShape::TooManyValues;
+            break;
+        case ']':
+        case '}':
+            if (last == '[' || last == '{')
+                --values;  // empty: the first value counted for it is not there
+            if (depth > 0)
+                --depth;
+            break;
+        case ' ':
+            // The writer's indentation, most of the bytes outside strings.
+            while (p != end && *p == ' ')
+                ++p;
+            continue;
+        case '\t':
+        case '\r':
+        case '\n':
+            continue;
+        default:
+            break;
+        }
+        last = c;
+    }
+    return values > kLargestValueCount ? JsonShape::TooManyValues : JsonShape::Fits;
+}
+
 // The first byte after blanks and a UTF-8 byte order mark; 0 when there is none.
 char FirstSignificantByte(std::string_view bytes)
 {
@@ -259,12 +347,12 @@ std::string ProjectFileBytes(const ReportTable& table)
     int last = table.RowCount() - 1;
     while (last >= 0 && table.Cell(0, last).empty())
         --last;
-    Json rows = Json::array();
+    OrderedJson rows = OrderedJson::array();
     for (int r = 0; r <= last; ++r)
         rows.push_back(RowJson(table.Row(r)));
-    const Json project = {{"format", kFormatMark}, {"version", VersionFor(table, last)}, {"rows", std::move(rows)}};
+    const OrderedJson project = {{"format", kFormatMark}, {"version", VersionFor(table, last)}, {"rows", std::move(rows)}};
     // The cells and inputs are UTF-8 throughout; a stray byte would not stop the save.
-    return project.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return project.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
 
 ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& format)
@@ -277,6 +365,16 @@ ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& form
     }
     if (first != '{') {
         content.Status = ProjectStatus::Foreign;
+        return content;
+    }
+    switch (ShapeOf(bytes)) {
+    case JsonShape::Fits:
+        break;
+    case JsonShape::TooManyValues:
+        content.Status = ProjectStatus::TooManyValues;
+        return content;
+    case JsonShape::TooDeep:
+        content.Status = ProjectStatus::TooDeep;
         return content;
     }
     // Cut short or not JSON after its first brace: it may have been a project.
@@ -341,6 +439,12 @@ std::string ProjectStatusMessage(const ProjectContent& content)
         return "Этот файл не является проектом Зомир. Отчет не изменен.";
     case ProjectStatus::Damaged:
         return "Файл проекта Зомир поврежден. Отчет не изменен.";
+    case ProjectStatus::TooManyValues:
+        static_assert(kLargestValueCount == 8'000'000, "the message names the bound");
+        return "В файле больше 8 миллионов значений JSON: проектов такого объема не бывает. Отчет не изменен.";
+    case ProjectStatus::TooDeep:
+        return "В файле больше " + std::to_string(kDeepestNesting) +
+               " уровней вложенности JSON: проектов такого строения не бывает. Отчет не изменен.";
     case ProjectStatus::Newer:
         return "Проект записан более новой версией программы (версия формата " + std::to_string(content.Version) +
                "). Эта версия читает проекты до версии " + std::to_string(kProjectFormatVersion) +
@@ -376,10 +480,7 @@ void SaveProjectFile(const ReportTable& table, const std::string& fileName, cons
 
 ProjectContent LoadProjectFile(const std::string& fileName, const NumberFormat& format)
 {
-    std::string bytes;
-    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
-        ThrowInOutError(error);
-    return ParseProjectFile(bytes, format);
+    return ParseProjectFile(ReadReportFileBytes(fileName), format);
 }
 
 } // namespace zomir

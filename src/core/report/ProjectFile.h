@@ -29,6 +29,11 @@ enum class ProjectStatus {
     Foreign,  // not a Zomir project: not JSON at all, or JSON of something else
     Damaged,  // a Zomir project, or JSON that may have been one, that cannot be read whole
     Newer,    // a project of a format version newer than this program's
+    // JSON that no project can be, refused before any of its values is built: more than
+    // 8 million values (a project of 25,000 points holds 1.8 million), or more than 64 levels
+    // of nesting (a project has 6)
+    TooManyValues,
+    TooDeep,
 };
 
 struct ProjectContent {

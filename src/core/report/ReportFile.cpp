@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <utility>
 
 #include "common/CodePage.h"
@@ -130,10 +131,7 @@ void SaveReportFile(const ReportTable& table, const std::string& fileName, const
 
 ReportFileContent LoadReportFile(const std::string& fileName)
 {
-    std::string bytes;
-    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
-        ThrowInOutError(error);
-    return ParseReportFile(bytes);
+    return ParseReportFile(ReadReportFileBytes(fileName));
 }
 
 bool FileExists(const std::string& fileName) { return sys::PathExists(fileName); }
@@ -205,11 +203,9 @@ UnsavedReportOutcome SettleUnsavedReport(ReportModel& model, FileDialog& saveDia
     return outcome;
 }
 
-AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format)
+AnyReportFileContent ParseAnyReportFile(const std::string& fileName, std::string_view bytes,
+                                        const NumberFormat& format)
 {
-    std::string bytes;
-    if (const sys::ErrorCode error = sys::ReadWholeFile(fileName, bytes); error != 0)
-        ThrowInOutError(error);
     AnyReportFileContent read;
     if (!IsProjectFile(fileName, bytes)) {
         read.Content = ParseReportFile(bytes);
@@ -223,6 +219,16 @@ AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const Number
         read.Refusal = ProjectStatusMessage(project);
     }
     return read;
+}
+
+AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format)
+{
+    try {
+        return ParseAnyReportFile(fileName, ReadReportFileBytes(fileName), format);
+    } catch (const std::bad_alloc&) {
+        // Within the bound, a file may still want more memory than the process can have.
+        throw InOutError(kOutOfMemoryText);
+    }
 }
 
 int LoadReportFileInto(ReportModel& model, FileDialog& openDialog, MessageSink& messages, const NumberFormat& format)

@@ -103,7 +103,13 @@ struct AnyReportFileContent {
     std::string Refusal;
     int RecalculatedRows = 0;  // of a project: ProjectContent::RecalculatedRows
 };
+// The file is read whole (ReadReportFileBytes: a pipe or a device, and a file of more than
+// kLargestReportFile bytes, are refused before any byte is read); a file that wants more memory
+// than there is raises InOutError(kOutOfMemoryText).
 AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const NumberFormat& format);
+// The same on bytes already read, `fileName` telling a project by its extension.
+AnyReportFileContent ParseAnyReportFile(const std::string& fileName, std::string_view bytes,
+                                        const NumberFormat& format);
 
 // A project (IsProjectFile) that does not read shows its message and leaves the table as it
 // was; its points are recalculated with `format`'s separators. A report read from its file

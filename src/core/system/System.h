@@ -24,12 +24,18 @@ namespace zomir::sys {
 using ErrorCode = int;
 
 // What a failed file operation means to the user.
-enum class ErrorKind { NotFound, AccessDenied, DiskFull, Other };
+enum class ErrorKind { NotFound, AccessDenied, DiskFull, NotRegularFile, TooLarge, Other };
+
+// Codes of the seam's own, beyond any the system gives (errno and GetLastError are never
+// negative): a name that is not a regular file (a pipe, a device, a socket), and a file
+// larger than the reader's bound.
+constexpr ErrorCode kNotRegularFile = -1;
+constexpr ErrorCode kFileTooLarge = -2;
 
 // NotFound: no such file or folder (Windows: also no such drive or network path);
 // AccessDenied: permission denied, operation not permitted, read-only file system (Windows:
 // also write-protected, a sharing or lock violation); DiskFull: no space left, quota
-// exceeded; anything else Other.
+// exceeded; NotRegularFile: kNotRegularFile; TooLarge: kFileTooLarge; anything else Other.
 ErrorKind KindOfError(ErrorCode code);
 
 // The system's description of the code in English, whatever the user's language
@@ -42,9 +48,19 @@ std::string ErrorText(ErrorCode code);
 // Whether anything (a file, a folder, a device) exists under the name; links are followed.
 bool PathExists(const std::string& path);
 
-// Reads a whole file into `bytes`; 0, or the error code of the failed open or read (a folder:
-// EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows).
-ErrorCode ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads a whole regular file into `bytes`; 0, or the error code of the failed open or read (a
+// folder: EISDIR on POSIX, ERROR_ACCESS_DENIED on Windows). Anything else that is not a regular
+// file (a named pipe, a device, a socket) is kNotRegularFile at once: it is opened without
+// waiting for a writer (POSIX: O_NONBLOCK) and never read, since it may never end. A file of
+// more than `largest` bytes is kFileTooLarge, seen from its size before any byte is read (and
+// from the bytes themselves should it grow meanwhile).
+ErrorCode ReadWholeFile(const std::string& path, std::string& bytes,
+                        std::uint64_t largest = UINT64_MAX);
+
+// Whether two names name one existing file, whatever their spelling: links followed, the same
+// device and inode on POSIX, the same volume serial number and file index on Windows. A name
+// that names nothing is nobody's file: false.
+bool SameFile(const std::string& first, const std::string& second);
 
 // Opens a new file by its full name for a save's temporary copy: a descriptor of the C
 // library, or -1 with errno set (on Windows the errno becomes the nearest Windows code:
@@ -68,7 +84,11 @@ using TemporaryFileOpener = std::function<int(const std::string& path)>;
 //   written in place.
 // - When the folder takes no new file or refuses the rename (EACCES, EPERM; Windows:
 //   ERROR_ACCESS_DENIED) but the target exists, the target is written in place and flushed:
-//   it keeps its permissions, but a failure during that write leaves it partly written.
+//   it keeps its permissions. Its old bytes survive a failure: the space of a longer content
+//   is reserved before any byte is written (a full disk refuses the save there, the file
+//   untouched), and a write that still fails puts back the old bytes it overwrote and the old
+//   length. A file that cannot be read for its old bytes is written in place only once its
+//   new length is reserved.
 ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const TemporaryFileOpener& openTemporary);
 
 // Renames a file, replacing the file that has the new name if there is one; 0 or the error

@@ -2,6 +2,7 @@
 // The system seam on POSIX (Linux with the GNU C library).
 #include "system/System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,10 @@ ErrorKind KindOfError(ErrorCode code)
     case ENOSPC:
     case EDQUOT:
         return ErrorKind::DiskFull;
+    case kNotRegularFile:
+        return ErrorKind::NotRegularFile;
+    case kFileTooLarge:
+        return ErrorKind::TooLarge;
     default:
         return ErrorKind::Other;
     }
@@ -55,14 +60,32 @@ bool PathExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-ErrorCode ReadWholeFile(const std::string& path, std::string& bytes)
+ErrorCode ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t largest)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The kind first, so that a device is not even opened; then once more on the open file,
+    // which may have been replaced meanwhile. O_NONBLOCK keeps the open of a pipe without a
+    // writer from waiting for one.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return kNotRegularFile;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return errno;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > largest) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? kNotRegularFile : kFileTooLarge;
+    }
+    if (info.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
@@ -72,14 +95,30 @@ ErrorCode ReadWholeFile(const std::string& path, std::string& bytes)
                 continue;
             const int error = errno;
             ::close(fd);
+            bytes.clear();
             return error;
         }
         if (got == 0)
             break;
+        // A file that grows while it is read (or whose size the system does not tell, as in
+        // /proc) stops at the bound all the same.
+        if (static_cast<std::uint64_t>(got) > largest - bytes.size()) {
+            ::close(fd);
+            bytes.clear();
+            return kFileTooLarge;
+        }
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
     return 0;
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 namespace {
@@ -111,19 +150,126 @@ ErrorCode WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-// Writes the target itself: truncates it, writes the bytes and flushes them to the disk. The
-// file keeps its inode, owner and permissions; a failure half-way leaves it partly written.
-ErrorCode WriteInPlace(const std::string& fileName, std::string_view bytes, bool flush)
+// Writes a device (or anything else that is not a regular file) as it is: there is nothing to
+// keep and nothing to reserve.
+ErrorCode WriteDevice(const std::string& fileName, std::string_view bytes)
 {
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
         return errno;
     int error = WriteAll(fd, bytes);
-    if (error == 0 && flush && ::fsync(fd) != 0)
-        error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     return error;
+}
+
+// Cuts or extends the file to `size` where a failure has nothing left to report.
+void SetLengthAnyway(int fd, std::size_t size)
+{
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        // Nothing more can be done: the save's own error is the one reported.
+    }
+}
+
+// Writes all the bytes at `offset`; the count written so far in `written`.
+ErrorCode WriteAllAt(int fd, std::string_view bytes, off_t offset, std::size_t& written)
+{
+    written = 0;
+    while (written < bytes.size()) {
+        const ssize_t done = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                                      offset + static_cast<off_t>(written));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (done == 0)
+            return ENOSPC;
+        written += static_cast<std::size_t>(done);
+    }
+    return 0;
+}
+
+// Reads the whole open file from its start; 0 or the error code.
+ErrorCode ReadAllAt(int fd, std::string& bytes, std::size_t size)
+{
+    bytes.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t done = ::pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (done == 0)
+            break;
+        got += static_cast<std::size_t>(done);
+    }
+    bytes.resize(got);
+    return 0;
+}
+
+// Writes the target itself, where the folder takes no new file. The file keeps its inode,
+// owner and permissions, and its old bytes survive a failure:
+// - the new length is reserved first when it is longer (posix_fallocate): a disk without the
+//   room refuses the save there, the old length put back should the reservation have grown
+//   the file;
+// - the new bytes are written over the old ones from the start, the old bytes kept aside; a
+//   failed write puts back what it overwrote and the old length;
+// - a file that cannot be read (write permission alone) is written only once its new length
+//   is reserved, since nothing could be put back.
+ErrorCode WriteInPlace(const std::string& fileName, std::string_view bytes)
+{
+    bool readable = true;
+    int fd = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        readable = false;
+        fd = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    const auto oldSize = static_cast<std::size_t>(info.st_size);
+    std::string old;
+    if (readable) {
+        if (const ErrorCode error = ReadAllAt(fd, old, oldSize); error != 0) {
+            ::close(fd);
+            return error;
+        }
+    }
+    const auto finish = [fd](int error) {
+        if (::close(fd) != 0 && error == 0)
+            error = errno;
+        return error;
+    };
+    if (bytes.size() > oldSize || !readable) {
+        const int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(std::max(bytes.size(), oldSize)));
+        if (reserved != 0 && (!readable || reserved != EOPNOTSUPP)) {
+            SetLengthAnyway(fd, oldSize);
+            return finish(reserved);
+        }
+    }
+    std::size_t written = 0;
+    int error = WriteAllAt(fd, bytes, 0, written);
+    if (error == 0 && bytes.size() < oldSize && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (error != 0 && readable) {
+        // Back to the old content: the bytes overwritten and the old length. Both fit in the
+        // space the old file had.
+        std::size_t putBack = 0;
+        (void)WriteAllAt(fd, std::string_view(old).substr(0, std::min(written, old.size())), 0, putBack);
+        SetLengthAnyway(fd, oldSize);
+        (void)::fsync(fd);
+    }
+    return finish(error);
 }
 
 // The folder refuses a new file (no write or search permission on it, or a rule of the file
@@ -176,7 +322,7 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
     if (exists && !S_ISREG(existing.st_mode)) {
         // A device such as /dev/full: there is nothing to keep, and renaming over it would
         // replace the device itself.
-        return WriteInPlace(target, bytes, false);
+        return WriteDevice(target, bytes);
     }
     if (exists) {
         // A read-only file stays read-only; a link is followed to the file it names.
@@ -193,7 +339,7 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
         const int error = errno;
         // The folder takes no new file, but the file itself may be written: do it in place.
         if (exists && FolderRefusesNewFile(error))
-            return WriteInPlace(target, bytes, true);
+            return WriteInPlace(target, bytes);
         return error;
     }
     int error = WriteAll(fd, bytes);
@@ -210,7 +356,7 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
         // Renaming over a file that is not the user's in a folder with the sticky bit (such as
         // /tmp) is refused even when the file itself is writable.
         if (exists && FolderRefusesNewFile(error))
-            return WriteInPlace(target, bytes, true);
+            return WriteInPlace(target, bytes);
         return error;
     }
     return 0;

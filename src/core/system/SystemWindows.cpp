@@ -154,6 +154,10 @@ ErrorKind KindOfError(ErrorCode code)
     case ERROR_HANDLE_DISK_FULL:
     case kDiskQuotaExceeded:
         return ErrorKind::DiskFull;
+    case kNotRegularFile:
+        return ErrorKind::NotRegularFile;
+    case kFileTooLarge:
+        return ErrorKind::TooLarge;
     default:
         return ErrorKind::Other;
     }
@@ -195,7 +199,7 @@ bool PathExists(const std::string& path)
     return target.Valid();
 }
 
-ErrorCode ReadWholeFile(const std::string& path, std::string& bytes)
+ErrorCode ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t largest)
 {
     bytes.clear();
     // A folder is refused with ERROR_ACCESS_DENIED, as Windows refuses to open one as a file.
@@ -203,8 +207,15 @@ ErrorCode ReadWholeFile(const std::string& path, std::string& bytes)
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.Valid())
         return static_cast<ErrorCode>(::GetLastError());
+    // A pipe, a console or another device may never end: refused before any read.
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return kNotRegularFile;
     LARGE_INTEGER size{};
-    if (::GetFileType(file.Get()) == FILE_TYPE_DISK && ::GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0)
+    if (!::GetFileSizeEx(file.Get(), &size))
+        return static_cast<ErrorCode>(::GetLastError());
+    if (static_cast<std::uint64_t>(size.QuadPart) > largest)
+        return kFileTooLarge;
+    if (size.QuadPart > 0)
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char buffer[65536];
     for (;;) {
@@ -213,13 +224,30 @@ ErrorCode ReadWholeFile(const std::string& path, std::string& bytes)
             const DWORD error = ::GetLastError();
             if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
                 break;
+            bytes.clear();
             return static_cast<ErrorCode>(error);
         }
         if (got == 0)
             break;
+        // A file that grows while it is read stops at the bound all the same.
+        if (got > largest - bytes.size()) {
+            bytes.clear();
+            return kFileTooLarge;
+        }
         bytes.append(buffer, got);
     }
     return 0;
+}
+
+bool SameFile(const std::string& first, const std::string& second)
+{
+    Handle a(OpenForAttributes(Wide(first)));
+    Handle b(OpenForAttributes(Wide(second)));
+    BY_HANDLE_FILE_INFORMATION ia{};
+    BY_HANDLE_FILE_INFORMATION ib{};
+    return a.Valid() && b.Valid() && ::GetFileInformationByHandle(a.Get(), &ia) &&
+           ::GetFileInformationByHandle(b.Get(), &ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 namespace {
@@ -269,20 +297,97 @@ ErrorCode WriteAll(HANDLE file, std::string_view bytes)
     return 0;
 }
 
-// Writes the target itself: truncates it, writes the bytes and flushes them to the disk. The
-// file keeps its attributes and security; a failure half-way leaves it partly written.
-ErrorCode WriteInPlace(const std::wstring& fileName, std::string_view bytes, bool flush)
+// Writes a device (NUL, a console) as it is: there is nothing to keep and nothing to reserve.
+ErrorCode WriteDevice(const std::wstring& fileName, std::string_view bytes)
 {
     Handle file(::CreateFileW(fileName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         return static_cast<ErrorCode>(::GetLastError());
-    const bool disk = ::GetFileType(file.Get()) == FILE_TYPE_DISK;
-    if (disk && !::SetEndOfFile(file.Get()))
+    return WriteAll(file.Get(), bytes);
+}
+
+// Moves the file's end to `size` (longer: allocated, not sparse); 0 or the error code.
+ErrorCode SetLength(HANDLE file, std::uint64_t size)
+{
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(size);
+    if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) || !::SetEndOfFile(file))
         return static_cast<ErrorCode>(::GetLastError());
-    ErrorCode error = WriteAll(file.Get(), bytes);
-    if (error == 0 && flush && disk && !::FlushFileBuffers(file.Get()))
+    return 0;
+}
+
+bool Rewind(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0;
+}
+
+// Writes the target itself, where the folder takes no new file. The file keeps its attributes
+// and security, and its old bytes survive a failure: a longer content's length is reserved
+// first (SetEndOfFile allocates it: a full disk refuses the save there and the old length comes
+// back), the old bytes are kept aside, and a failed write puts back what it overwrote and the
+// old length. A file that cannot be read is written only once its new length is reserved.
+ErrorCode WriteInPlace(const std::wstring& fileName, std::string_view bytes)
+{
+    bool readable = true;
+    HANDLE opened = ::CreateFileW(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        readable = false;
+        opened = ::CreateFileW(fileName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    Handle file(opened);
+    if (!file.Valid())
+        return static_cast<ErrorCode>(::GetLastError());
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.Get(), &size))
+        return static_cast<ErrorCode>(::GetLastError());
+    const auto oldSize = static_cast<std::uint64_t>(size.QuadPart);
+    std::string old;
+    if (readable) {
+        old.resize(static_cast<std::size_t>(oldSize));
+        std::size_t got = 0;
+        while (got < old.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(old.size() - got, 1u << 30));
+            DWORD done = 0;
+            if (!::ReadFile(file.Get(), old.data() + got, chunk, &done, nullptr))
+                return static_cast<ErrorCode>(::GetLastError());
+            if (done == 0)
+                break;
+            got += done;
+        }
+        old.resize(got);
+    }
+    if (bytes.size() > oldSize || !readable) {
+        if (const ErrorCode error = SetLength(file.Get(), std::max<std::uint64_t>(bytes.size(), oldSize)); error != 0) {
+            (void)SetLength(file.Get(), oldSize);
+            return error;
+        }
+    }
+    ErrorCode error = Rewind(file.Get()) ? 0 : static_cast<ErrorCode>(::GetLastError());
+    std::size_t written = 0;
+    while (error == 0 && written < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        DWORD done = 0;
+        if (!::WriteFile(file.Get(), bytes.data() + written, chunk, &done, nullptr))
+            error = static_cast<ErrorCode>(::GetLastError());
+        else if (done == 0)
+            error = ERROR_DISK_FULL;
+        written += done;
+    }
+    if (error == 0 && bytes.size() < oldSize)
+        error = SetLength(file.Get(), bytes.size());
+    if (error == 0 && !::FlushFileBuffers(file.Get()))
         error = static_cast<ErrorCode>(::GetLastError());
+    if (error != 0 && readable && Rewind(file.Get())) {
+        // Back to the old content: the bytes overwritten and the old length, which fit in the
+        // space the old file had.
+        (void)WriteAll(file.Get(), std::string_view(old).substr(0, std::min(written, old.size())));
+        (void)SetLength(file.Get(), oldSize);
+        (void)::FlushFileBuffers(file.Get());
+    }
     return error;
 }
 
@@ -412,7 +517,7 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
         if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
             // A device such as NUL: there is nothing to keep, and replacing it makes no sense.
             file.Close();
-            return WriteInPlace(wideTarget, bytes, false);
+            return WriteDevice(wideTarget, bytes);
         }
         // A link is followed to the file it names.
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
@@ -426,7 +531,7 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
     if (fd < 0) {
         // The folder takes no new file, but the file itself may be written: do it in place.
         if (exists && FolderRefusesNewFile(error))
-            return WriteInPlace(wideTarget, bytes, true);
+            return WriteInPlace(wideTarget, bytes);
         return error;
     }
     const std::wstring wideTemp = Wide(tempName);
@@ -441,7 +546,7 @@ ErrorCode SaveWholeFile(const std::string& path, std::string_view bytes, const T
     if (error != 0) {
         ::DeleteFileW(wideTemp.c_str());
         if (exists && FolderRefusesNewFile(error))
-            return WriteInPlace(wideTarget, bytes, true);
+            return WriteInPlace(wideTarget, bytes);
         return error;
     }
     return 0;
