@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "DeleteAllDialog.h"
+#include "DocumentDialog.h"
 #include "export/SpreadsheetExport.h"
 #include "Glyphs.h"
 #include "Look.h"
@@ -53,6 +54,7 @@ constexpr int kNarrowestColumn = 16;
 // Help topics of the calculation note's buttons in "help 2.0.hlp".
 constexpr int kPrintTopic = 38;
 constexpr int kPdfTopic = 39;
+constexpr int kDocumentTopic = 40;
 
 // Where each column's name and unit labels stand; their texts are the report's headings.
 struct HeadingPlace {
@@ -193,6 +195,16 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
 }
 
 ReportWindow::~ReportWindow() = default;
+
+DocumentDialog& ReportWindow::documentDialog()
+{
+    if (!documentDialog_) {
+        documentDialog_ = new DocumentDialog(this);
+        connect(documentDialog_, &DocumentDialog::particularsChanged, this,
+                [this](const DocumentParticulars& particulars) { model_.EditTable().SetParticulars(particulars); });
+    }
+    return *documentDialog_;
+}
 
 DeleteAllDialog& ReportWindow::deleteAllDialog()
 {
@@ -345,6 +357,9 @@ void ReportWindow::createButtons()
     PdfButton = MakeButton(this, "PdfButton", "Сохранить PDF...", QRect(520, 368, 105, 25),
                            "Сохранение расчетной записки в файл PDF");
     SetHelpContext(PdfButton, kPdfTopic);
+    DocumentButton = MakeButton(this, "DocumentButton", "Реквизиты документа...", QRect(8, 368, 145, 25),
+                                "Обозначение, объект, организация и подписи в основной надписи расчетной записки");
+    SetHelpContext(DocumentButton, kDocumentTopic);
 
     // A sunken line along the lower edge of its 617 x 9 box.
     auto* line = new QFrame(this);
@@ -368,6 +383,7 @@ void ReportWindow::createButtons()
     setTabOrder(CloseReportBitBtn, ToExcelButton);
     setTabOrder(ToExcelButton, PrintButton);
     setTabOrder(PrintButton, PdfButton);
+    setTabOrder(PdfButton, DocumentButton);
 }
 
 void ReportWindow::createConnections()
@@ -381,6 +397,7 @@ void ReportWindow::createConnections()
     connect(ToExcelButton, &QPushButton::clicked, this, &ReportWindow::exportReport);
     connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::printNote);
     connect(PdfButton, &QPushButton::clicked, this, &ReportWindow::saveNotePdf);
+    connect(DocumentButton, &QPushButton::clicked, this, &ReportWindow::editParticulars);
     connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
@@ -537,6 +554,15 @@ void ReportWindow::saveNotePdf()
             return;
         const WaitCursor wait;
         WriteNotePdf(LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat()), pdfName);
+    });
+}
+
+void ReportWindow::editParticulars()
+{
+    Guarded([&] {
+        DocumentDialog& dialog = documentDialog();
+        dialog.showParticulars(model_.Table().Particulars().value_or(DocumentParticulars{}));
+        dialog.exec();
     });
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The report window: the grid of computed points and the buttons that edit, save, load and
 // export it. The table and its selection live in a ReportModel; the grid only shows them. It
-// owns the delete-all dialog.
+// owns the delete-all dialog and the document's particulars dialog.
 #pragma once
 #include <QDialog>
 #include <array>
@@ -29,6 +29,7 @@ inline constexpr const char* kOkzKeepsTableOnly =
 
 struct CalcRecord;
 class DeleteAllDialog;
+class DocumentDialog;
 class ReportGridModel;
 
 class ReportWindow : public QDialog {
@@ -48,6 +49,8 @@ public:
 
     // The question before "Удалить все" empties the report, made when first asked for.
     DeleteAllDialog& deleteAllDialog();
+    // "Реквизиты документа...": the note's particulars, made when first asked for.
+    DocumentDialog& documentDialog();
 
     QTableView* ReportStringGrid = nullptr;
     // The band of heading labels above the grid works as its header row: dragging the edge
@@ -62,6 +65,7 @@ public:
     QPushButton* ToExcelButton = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* PdfButton = nullptr;
+    QPushButton* DocumentButton = nullptr;
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
@@ -82,6 +86,9 @@ public:
     // "Сохранить PDF...": the calculation note written as PDF, its name offered from the
     // report file's, with the overwrite question of the okz save.
     void saveNotePdf();
+    // "Реквизиты документа...": the particulars dialog with the report's particulars, or a
+    // new document's where the report has none.
+    void editParticulars();
 
     // The report file last saved or loaded (file system encoding); empty: none yet.
     const std::string& fileName() const { return fileName_; }
@@ -114,6 +121,7 @@ private:
     ReportModel model_;
     ReportGridModel* gridModel_ = nullptr;
     DeleteAllDialog* deleteAllDialog_ = nullptr;
+    DocumentDialog* documentDialog_ = nullptr;
     QWidget* headingStrip_ = nullptr;
     std::array<Heading, kReportCols> headings_{};
     std::unique_ptr<PlatformFileDialog> saveDialog_;

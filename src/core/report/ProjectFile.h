@@ -2,8 +2,11 @@
 // The Zomir project file (*.zomir): the report as UTF-8 JSON. Beside each row's twelve cells as
 // the grid shows them it keeps, for a point that has them, the texts the point was calculated
 // from (the circuit's fields, the device dialog's fields and whether the device was confirmed).
-// The computed values are not stored: loading recalculates them from those texts.
+// The computed values are not stored: loading recalculates them from those texts. A project
+// whose note was given its particulars keeps them in a member of their own, "document"; a
+// project without it reads as one whose report has none.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +17,14 @@
 
 namespace zomir {
 
-// The format version this program writes; it reads every version up to it.
+// The format version this program writes; it reads every version up to it. The particulars
+// did not change it: they are an optional member that a reader of version 1 passes over, so a
+// project with them stays readable by every program that reads version 1.
 inline constexpr int kProjectFormatVersion = 1;
 
 // The bytes of a project for a table: the rows from row 0 to the last row with a name (as the
-// okz file has them), pretty-printed JSON ending with a line end.
+// okz file has them) and the particulars where the table has them, pretty-printed JSON ending
+// with a line end.
 std::string ProjectFileBytes(const ReportTable& table);
 
 enum class ProjectStatus {
@@ -33,6 +39,7 @@ struct ProjectContent {
     ProjectStatus Status = ProjectStatus::Damaged;
     int Version = 0;  // the file's format version, where it gives one
     std::vector<ReportRow> Rows;
+    std::optional<DocumentParticulars> Particulars;  // a member "document" that reads whole
 };
 
 // Reads a project. A point with inputs gets its record recalculated from them with `format`'s

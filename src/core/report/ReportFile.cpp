@@ -119,6 +119,7 @@ void ApplyReportFile(ReportModel& model, ReportFileContent content)
     table.SetRowCount(rowCount);
     for (int i = 0; i < rowCount && static_cast<std::size_t>(i) < lines; ++i)
         table.SetRow(i, std::move(content.Rows[static_cast<std::size_t>(i)]));
+    table.SetParticulars(std::move(content.Particulars));
     // Notifies the window and lets the current row follow a shorter table.
     model.SetRowCount(rowCount);
 }
@@ -189,8 +190,10 @@ AnyReportFileContent ReadAnyReportFile(const std::string& fileName, const Number
         return read;
     }
     ProjectContent project = ParseProjectFile(bytes, format);
-    if (project.Status == ProjectStatus::Read)
+    if (project.Status == ProjectStatus::Read) {
         read.Content.Rows = std::move(project.Rows);
+        read.Content.Particulars = std::move(project.Particulars);
+    }
     else
         read.Refusal = ProjectStatusMessage(project);
     return read;
