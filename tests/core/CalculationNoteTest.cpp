@@ -4,7 +4,8 @@
 // kinds of separators: every primitive stays inside its page's margins and a table's text
 // inside its cell, a point's block never breaks across pages and holds every input and value
 // of its point as the windows write them, the report table shows every cell of the grid under
-// its headings, and every page says "Лист N из M" at its right.
+// its headings; framed sheets carry the frame and title block with the sheet's number and the
+// sheet count in their cells, plain ones say "Лист N из M" at their right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
 #include "note/CalculationNote.h"
+#include "note/TitleBlock.h"
 #include "report/ReportPoint.h"
 #include "TestCircuit.h"
 
@@ -86,6 +88,7 @@ struct NoteCase {
     bool longName;         // the second point's name is long enough to wrap
     NumberFormat format;
     bool wideCell = false;  // a cell read from a file is wider than the landscape page
+    bool plain = false;     // "без рамки": the particulars ask for plain sheets
 };
 
 std::ostream& operator<<(std::ostream& out, const NoteCase& c) { return out << c.name; }
@@ -115,6 +118,11 @@ ReportTable MakeReport(const NoteCase& c)
     }
     if (c.wideCell && c.points > 0)
         table.SetCell(11, 0, std::string(200, 'W'));
+    if (c.plain) {
+        DocumentParticulars particulars;
+        particulars.Frame = false;
+        table.SetParticulars(particulars);
+    }
     return table;
 }
 
@@ -144,12 +152,47 @@ PictureRect Box(const TextPrimitive& text)
     return {left, text.At.Y - metrics.Ascent * scale, width, (metrics.Ascent + metrics.Descent) * scale};
 }
 
-std::vector<const TextPrimitive*> Texts(const Picture& page)
+// A sheet with the frame has lines 0.7 mm wide.
+bool Framed(const Picture& page)
 {
+    for (const Primitive& item : page.Items)
+        if (const auto* line = std::get_if<LinePrimitive>(&item); line && std::abs(line->Pen.Width - 0.7 * kPointsPerMm) < kEps)
+            return true;
+    return false;
+}
+
+TitleBlockGeometry TitleBlockOf(const Picture& page, bool first)
+{
+    return LayoutTitleBlock(first ? TitleForm::First : TitleForm::Following, page.Width, page.Height);
+}
+
+bool Inside(const PicturePoint& point, const PictureRect& rect)
+{
+    return point.X > rect.X && point.X < rect.Right() && point.Y > rect.Y && point.Y < rect.Bottom();
+}
+
+// The page's texts outside its title block; `first`: the first sheet's.
+std::vector<const TextPrimitive*> Texts(const Picture& page, bool first = false)
+{
+    const bool framed = Framed(page);
+    const PictureRect block = TitleBlockOf(page, first).Block;
     std::vector<const TextPrimitive*> texts;
     for (const Primitive& item : page.Items)
-        if (const auto* text = std::get_if<TextPrimitive>(&item))
+        if (const auto* text = std::get_if<TextPrimitive>(&item); text && !(framed && Inside(text->At, block)))
             texts.push_back(text);
+    return texts;
+}
+
+// The texts in a title block's cell.
+std::vector<std::string> CellTexts(const Picture& page, bool first, TitleField field, int index = 0)
+{
+    const TitleCell* cell = FindTitleCell(TitleBlockOf(page, first), field, index);
+    std::vector<std::string> texts;
+    if (!cell)
+        return texts;
+    for (const Primitive& item : page.Items)
+        if (const auto* text = std::get_if<TextPrimitive>(&item); text && Inside(text->At, cell->Rect))
+            texts.push_back(text->Text);
     return texts;
 }
 
@@ -178,7 +221,7 @@ std::vector<ShownBlock> Blocks(const std::vector<Picture>& pages, std::vector<st
     for (std::size_t p = 0; p < pages.size() && !Landscape(pages[p]); ++p) {
         bool inHeading = false;
         bool inBlock = false;
-        for (const TextPrimitive* text : Texts(pages[p])) {
+        for (const TextPrimitive* text : Texts(pages[p], p == 0)) {
             if (IsPageNumber(*text))
                 continue;
             if (IsHeadingLine(*text) && text->Text.rfind("Точка ", 0) == 0) {
@@ -281,9 +324,31 @@ TEST_P(Note, EveryPrimitiveInsideItsPagesMargins)
         const bool a4 = (page.Width == kNoteShortSide && page.Height == kNoteLongSide) ||
                         (page.Width == kNoteLongSide && page.Height == kNoteShortSide);
         EXPECT_TRUE(a4) << "page " << p + 1;
-        const PictureRect inside{kNoteMarginLeft - kEps, kNoteMarginTop - kEps,
-                                 page.Width - kNoteMarginLeft - kNoteMarginRight + 2 * kEps,
-                                 page.Height - kNoteMarginTop - kNoteMarginBottom + 2 * kEps};
+        EXPECT_EQ(Framed(page), !GetParam().plain) << "page " << p + 1;
+        PictureRect inside{kNoteMarginLeft - kEps, kNoteMarginTop - kEps,
+                           page.Width - kNoteMarginLeft - kNoteMarginRight + 2 * kEps,
+                           page.Height - kNoteMarginTop - kNoteMarginBottom + 2 * kEps};
+        const TitleBlockGeometry title = TitleBlockOf(page, p == 0);
+        if (Framed(page)) {
+            // Inside the frame; the text above the title block, or inside one of its cells.
+            inside = {title.Frame.X - kEps, title.Frame.Y - kEps, title.Frame.Width + 2 * kEps,
+                      title.Frame.Height + 2 * kEps};
+            for (const Primitive& item : page.Items) {
+                const auto* text = std::get_if<TextPrimitive>(&item);
+                if (!text)
+                    continue;
+                const PictureRect box = Box(*text);
+                if (!Inside(text->At, title.Block)) {
+                    EXPECT_LT(box.Bottom(), title.Block.Y) << "page " << p + 1 << ": " << text->Text;
+                    continue;
+                }
+                bool inCell = false;
+                for (const TitleCell& cell : title.Cells)
+                    inCell = inCell || (box.X >= cell.Rect.X - kEps && box.Right() <= cell.Rect.Right() + kEps &&
+                                        box.Y >= cell.Rect.Y - kEps && box.Bottom() <= cell.Rect.Bottom() + kEps);
+                EXPECT_TRUE(inCell) << "page " << p + 1 << ": " << text->Text;
+            }
+        }
         auto within = [&](const PictureRect& box) {
             return box.X >= inside.X && box.Y >= inside.Y && box.Right() <= inside.Right() &&
                    box.Bottom() <= inside.Bottom();
@@ -315,12 +380,23 @@ TEST_P(Note, EveryPrimitiveInsideItsPagesMargins)
     }
 }
 
-TEST_P(Note, EveryPageNumberedAtItsRight)
+TEST_P(Note, EverySheetNumbered)
 {
     const std::string count = std::to_string(pages_.size());
     for (std::size_t p = 0; p < pages_.size(); ++p) {
-        const std::vector<const TextPrimitive*> texts = Texts(pages_[p]);
+        const bool first = p == 0;
+        const std::vector<const TextPrimitive*> texts = Texts(pages_[p], first);
         const TextPrimitive* number = Find(texts, "Лист " + std::to_string(p + 1) + " из " + count);
+        if (!GetParam().plain) {
+            // The sheet's number under "Лист" of form 5 or 6, the sheet count under "Листов" of
+            // form 5 alone; no page number outside the title block.
+            EXPECT_EQ(number, nullptr) << "page " << p + 1;
+            EXPECT_EQ(CellTexts(pages_[p], first, TitleField::Sheet), std::vector<std::string>{std::to_string(p + 1)});
+            EXPECT_EQ(CellTexts(pages_[p], first, TitleField::SheetHeading), std::vector<std::string>{"Лист"});
+            EXPECT_EQ(CellTexts(pages_[p], first, TitleField::Sheets),
+                      first ? std::vector<std::string>{count} : std::vector<std::string>{});
+            continue;
+        }
         ASSERT_NE(number, nullptr) << "page " << p + 1;
         EXPECT_EQ(number->Anchor, TextAnchor::End);
         EXPECT_NEAR(number->At.X, pages_[p].Width - kNoteMarginRight, kEps);
@@ -468,11 +544,11 @@ TEST_P(Note, NumbersWithTheUsersSeparators)
 INSTANTIATE_TEST_SUITE_P(
     Reports, Note,
     testing::Values(NoteCase{"OnePoint", 1, true, 0, false, kDots},
-                    NoteCase{"OnePointCommas", 1, true, 0, false, kCommas},
+                    NoteCase{"OnePointCommas", 1, true, 0, false, kCommas, false, true},
                     NoteCase{"FourteenSomeWithoutInputs", 14, true, 3, true, kCommas},
                     NoteCase{"FourteenFromFile", 14, false, 0, false, kDots, true},
                     NoteCase{"TwoHundred", 200, true, 0, true, kDots},
-                    NoteCase{"TwoHundredCommas", 200, true, 7, false, kCommas},
+                    NoteCase{"TwoHundredCommas", 200, true, 7, false, kCommas, false, true},
                     NoteCase{"EmptyReport", 0, true, 0, false, kDots}),
     [](const testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.name); });
 
@@ -485,6 +561,58 @@ TEST(CalculationNote, AReportWithoutAFileNameSaysNone)
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(Find(Texts(pages.front()), "Отчет:"), nullptr);
     EXPECT_NE(Find(Texts(pages.front()), "Программа:"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " ") + text;
+    return joined;
+}
+
+// The particulars in the cells of form 5 and the designation in form 6 too; a report without
+// particulars leaves those cells empty and keeps the form's own headings.
+TEST(CalculationNote, ParticularsInTheirCells)
+{
+    ReportTable table = MakeReport(NoteCase{"Fourteen", 14, true, 0, false, kDots});
+    const std::vector<Picture> none = LayoutCalculationNote(table, kInfo, kDots, FixedMetrics());
+    ASSERT_GT(none.size(), 2u);
+    for (const TitleField field : {TitleField::Designation, TitleField::Name, TitleField::Organisation,
+                                   TitleField::Stage, TitleField::Role, TitleField::Surname, TitleField::Date})
+        EXPECT_TRUE(CellTexts(none.front(), true, field).empty()) << static_cast<int>(field);
+    EXPECT_EQ(CellTexts(none.front(), true, TitleField::StageHeading), std::vector<std::string>{"Стадия"});
+    EXPECT_EQ(CellTexts(none.front(), true, TitleField::ChangeHeading, 3), std::vector<std::string>{"№ док."});
+
+    DocumentParticulars particulars;
+    particulars.Designation = "12-2027-ЭМ.РР";
+    particulars.Object = "Жилой дом №3";
+    particulars.Organisation = "ООО «Проект»";
+    particulars.Stage = "Р";
+    particulars.Signatures[0].Surname = "Иванов";
+    particulars.Signatures[0].Date = "01.27";
+    particulars.Signatures[4] = {"Утв.", "Петров", ""};
+    table.SetParticulars(particulars);
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kDots, FixedMetrics());
+    ASSERT_EQ(pages.size(), none.size());
+    const Picture& first = pages.front();
+    EXPECT_EQ(CellTexts(first, true, TitleField::Designation), std::vector<std::string>{"12-2027-ЭМ.РР"});
+    EXPECT_EQ(Joined(CellTexts(first, true, TitleField::Name)),
+              "Жилой дом №3 Расчет токов однофазного короткого замыкания");
+    EXPECT_EQ(CellTexts(first, true, TitleField::Organisation), std::vector<std::string>{"ООО «Проект»"});
+    EXPECT_EQ(CellTexts(first, true, TitleField::Stage), std::vector<std::string>{"Р"});
+    EXPECT_EQ(CellTexts(first, true, TitleField::Role, 0), std::vector<std::string>{"Разраб."});
+    EXPECT_EQ(CellTexts(first, true, TitleField::Surname, 0), std::vector<std::string>{"Иванов"});
+    EXPECT_EQ(CellTexts(first, true, TitleField::Date, 0), std::vector<std::string>{"01.27"});
+    EXPECT_EQ(CellTexts(first, true, TitleField::Role, 4), std::vector<std::string>{"Утв."});
+    EXPECT_EQ(CellTexts(first, true, TitleField::Surname, 4), std::vector<std::string>{"Петров"});
+    EXPECT_TRUE(CellTexts(first, true, TitleField::Role, 2).empty());
+    for (std::size_t p = 1; p < pages.size(); ++p)
+        EXPECT_EQ(CellTexts(pages[p], false, TitleField::Designation), std::vector<std::string>{"12-2027-ЭМ.РР"});
 }
 
 } // namespace

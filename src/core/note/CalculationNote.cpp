@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "calc/ProtectionReach.h"
+#include "note/TitleBlock.h"
 #include "note/WindowTexts.h"
 
 namespace zomir {
@@ -361,11 +362,107 @@ private:
     std::vector<double> widths_;
 };
 
+// The room a framed sheet leaves its text: inside the frame, clear of its lines and of the
+// title block.
+constexpr double kFramePadding = 5 * kPointsPerMm;
+constexpr double kAboveTitleBlock = 3 * kPointsPerMm;
+constexpr double kTitleCellPadding = 0.8 * kPointsPerMm;
+constexpr double kTitleTextSize = 9;
+constexpr double kTitleSmallSize = 7;
+
+// A text centred in a title block's cell, made smaller where the cell is too narrow for it.
+void CellText(Picture& page, const Measure& fonts, const TitleCell* cell, const std::string& text, double size,
+              bool bold = false, TextAnchor anchor = TextAnchor::Middle)
+{
+    if (!cell || text.empty())
+        return;
+    const double room = cell->Rect.Width - 2 * kTitleCellPadding;
+    const double width = fonts.Width(text, bold, size);
+    if (width > room && width > 0)
+        size *= room / width;
+    const double ascent = fonts.Ascent(size);
+    const double descent = fonts.Descent(size);
+    const double baseline = cell->Rect.Y + (cell->Rect.Height + ascent - descent) / 2;
+    double x = cell->Rect.X + cell->Rect.Width / 2;
+    if (anchor == TextAnchor::Start)
+        x = cell->Rect.X + kTitleCellPadding;
+    TextPrimitive primitive{{x, baseline}, text, kBlack, anchor, bold};
+    primitive.Size = size;
+    page.Items.emplace_back(std::move(primitive));
+}
+
+// The name's cell: the object above the document's name, each wrapped, the whole made smaller
+// until it fits the cell.
+void NameText(Picture& page, const Measure& fonts, const TitleCell* cell, const DocumentParticulars& particulars)
+{
+    if (!cell)
+        return;
+    const double room = cell->Rect.Width - 2 * kTitleCellPadding;
+    for (double size = 11; size > 4; size -= 0.5) {
+        std::vector<std::string> lines;
+        for (const std::string* text : {&particulars.Object, &particulars.Name})
+            if (!text->empty())
+                for (std::string& line : Wrap(*text, room, false, size, fonts))
+                    lines.push_back(std::move(line));
+        const double height = static_cast<double>(lines.size()) * fonts.Line(size);
+        bool fits = height <= cell->Rect.Height - 2 * kTitleCellPadding;
+        for (const std::string& line : lines)
+            fits = fits && fonts.Width(line, false, size) <= room + kSlack;
+        if (!fits && size > 4.5)
+            continue;
+        double baseline = cell->Rect.Y + (cell->Rect.Height - height) / 2;
+        for (const std::string& line : lines) {
+            baseline += fonts.Ascent(size);
+            TextPrimitive text{{cell->Rect.X + cell->Rect.Width / 2, baseline}, line, kBlack, TextAnchor::Middle};
+            text.Size = size;
+            page.Items.emplace_back(std::move(text));
+            baseline += fonts.Descent(size) + kLineGap;
+        }
+        return;
+    }
+}
+
+// The frame and the title block of sheet `sheet` (from 1) of `count`.
+void StampTitleBlock(Picture& page, const Measure& fonts, const DocumentParticulars& particulars, std::size_t sheet,
+                     std::size_t count)
+{
+    const TitleForm form = sheet == 1 ? TitleForm::First : TitleForm::Following;
+    const TitleBlockGeometry g = LayoutTitleBlock(form, page.Width, page.Height);
+    for (const LinePrimitive& line : g.Lines)
+        page.Items.emplace_back(line);
+    const char* const headings[] = {"Изм.", "Кол.уч.", "Лист", "№ док.", "Подп.", "Дата"};
+    for (int c = 0; c < 6; ++c)
+        CellText(page, fonts, FindTitleCell(g, TitleField::ChangeHeading, c), headings[c], kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Designation), particulars.Designation, 14, true);
+    CellText(page, fonts, FindTitleCell(g, TitleField::SheetHeading), "Лист", kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Sheet), std::to_string(sheet), kTitleTextSize);
+    if (form == TitleForm::Following)
+        return;
+    for (int row = 0; row < kSignatureRows; ++row) {
+        const SignatureRow& signature = particulars.Signatures[row];
+        CellText(page, fonts, FindTitleCell(g, TitleField::Role, row), signature.Role, kTitleSmallSize, false,
+                 TextAnchor::Start);
+        CellText(page, fonts, FindTitleCell(g, TitleField::Surname, row), signature.Surname, kTitleSmallSize, false,
+                 TextAnchor::Start);
+        CellText(page, fonts, FindTitleCell(g, TitleField::Date, row), signature.Date, kTitleSmallSize);
+    }
+    NameText(page, fonts, FindTitleCell(g, TitleField::Name), particulars);
+    CellText(page, fonts, FindTitleCell(g, TitleField::StageHeading), "Стадия", kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Stage), particulars.Stage, kTitleTextSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::SheetsHeading), "Листов", kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Sheets), std::to_string(count), kTitleTextSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Organisation), particulars.Organisation, kTitleTextSize);
+}
+
 // Lays blocks down the pages, a new page where the next block does not fit; a block taller
-// than a whole page breaks between its bands.
+// than a whole page breaks between its bands. A framed sheet's text stays inside its frame and
+// above its title block; a plain one's inside the margins and above the page number.
 class Pager {
 public:
-    Pager(std::vector<Picture>& pages, const Measure& fonts) : pages_(pages), fonts_(fonts) {}
+    Pager(std::vector<Picture>& pages, const Measure& fonts, const DocumentParticulars* framed)
+        : pages_(pages), fonts_(fonts), framed_(framed)
+    {
+    }
 
     // The first page of a part of the note, portrait or landscape like the pages after it.
     void Start(bool landscape)
@@ -378,7 +475,7 @@ public:
     // The header bands to repeat at the top of each further page.
     void Repeat(std::vector<Band> bands) { repeated_ = std::move(bands); }
 
-    double Width() const { return PageWidth() - kMarginLeft - kMarginRight; }
+    double Width() const { return PageWidth() - Left() - Right(); }
 
     void Place(Block block)
     {
@@ -405,12 +502,17 @@ public:
             y_ += std::min(height, Room());
     }
 
-    // "Лист N из M" at the bottom right of every page.
+    // The sheets' numbers: in the title blocks of framed sheets, else "Лист N из M" at the
+    // bottom right of every page.
     void Number()
     {
         const std::size_t count = pages_.size();
         for (std::size_t i = 0; i < count; ++i) {
             Picture& page = pages_[i];
+            if (framed_) {
+                StampTitleBlock(page, fonts_, *framed_, i + 1, count);
+                continue;
+            }
             const std::string text = "Лист " + std::to_string(i + 1) + " из " + std::to_string(count);
             const PicturePoint at{page.Width - kMarginRight,
                                   page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)};
@@ -421,8 +523,17 @@ public:
 private:
     double PageWidth() const { return landscape_ ? kNoteLongSide : kNoteShortSide; }
     double PageHeight() const { return landscape_ ? kNoteShortSide : kNoteLongSide; }
-    // The content ends above the page number's line.
-    double Bottom() const { return PageHeight() - kMarginBottom - fonts_.Line(kNoteFontSize) - 6; }
+    double Left() const { return framed_ ? kFrameLeftMm * kPointsPerMm + kFramePadding : kMarginLeft; }
+    double Right() const { return framed_ ? kFrameOtherMm * kPointsPerMm + kFramePadding : kMarginRight; }
+    double Top() const { return framed_ ? kFrameOtherMm * kPointsPerMm + kFramePadding : kMarginTop; }
+    // The content ends above the title block, or above the page number's line.
+    double Bottom() const
+    {
+        if (!framed_)
+            return PageHeight() - kMarginBottom - fonts_.Line(kNoteFontSize) - 6;
+        const double block = pages_.size() == 1 ? kFirstTitleBlockHeightMm : kNextTitleBlockHeightMm;
+        return PageHeight() - (kFrameOtherMm + block) * kPointsPerMm - kAboveTitleBlock;
+    }
     double Room() const { return Bottom() - y_; }
 
     void NewPage()
@@ -434,7 +545,7 @@ private:
         page.FontFamily = kNoteFont;
         page.FontSize = kNoteFontSize;
         pages_.push_back(std::move(page));
-        y_ = kMarginTop;
+        y_ = Top();
         fresh_ = true;
         for (const Band& band : repeated_)
             Put(band);
@@ -445,7 +556,7 @@ private:
     {
         Picture& page = pages_.back();
         for (Primitive& item : band.Items) {
-            Shift(item, kMarginLeft, y_);
+            Shift(item, Left(), y_);
             page.Items.push_back(std::move(item));
         }
         y_ += band.Height;
@@ -454,9 +565,10 @@ private:
 
     std::vector<Picture>& pages_;
     const Measure& fonts_;
+    const DocumentParticulars* framed_;  // null: plain sheets
     bool landscape_ = false;
     std::vector<Band> repeated_;
-    double y_ = kMarginTop;
+    double y_ = 0;
     bool fresh_ = true;
 };
 
@@ -666,6 +778,15 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
     }
 }
 
+DocumentParticulars NoParticulars()
+{
+    DocumentParticulars none;
+    none.Name.clear();
+    for (SignatureRow& row : none.Signatures)
+        row = SignatureRow{};
+    return none;
+}
+
 } // namespace
 
 std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteInfo& info,
@@ -673,7 +794,9 @@ std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteI
 {
     const Measure fonts(metrics);
     std::vector<Picture> pages;
-    Pager pager(pages, fonts);
+    // A report without particulars (an okz report) gets the frame with its cells left empty.
+    const DocumentParticulars particulars = table.Particulars().value_or(NoParticulars());
+    Pager pager(pages, fonts, particulars.Frame ? &particulars : nullptr);
 
     pager.Start(false);
     const Typesetter portrait(fonts, format, pager.Width());

@@ -23,7 +23,8 @@ namespace zomir {
 inline constexpr double kNoteShortSide = 595.28;
 inline constexpr double kNoteLongSide = 841.89;
 
-// The margins, in points: every primitive stays inside them, the page number's line included.
+// The margins of a plain sheet, in points: every primitive stays inside them, the page
+// number's line included.
 inline constexpr double kNoteMarginLeft = 20 * 72 / 25.4;
 inline constexpr double kNoteMarginRight = 10 * 72 / 25.4;
 inline constexpr double kNoteMarginTop = 15 * 72 / 25.4;
@@ -43,7 +44,10 @@ struct NoteInfo {
 
 // The pages in order: the title, the method and the points' blocks on A4 portrait pages, the
 // report table on A4 landscape pages with its headings repeated on each (made smaller where
-// its widest texts need it); "Лист N из M" at the bottom right of every page. Each Picture's
+// its widest texts need it). Every sheet carries the frame and the title block
+// (note/TitleBlock.h) filled from the table's particulars (empty cells where it has none) with
+// the sheet's number and, on the first, the sheet count; particulars that ask for plain sheets
+// get today's margins and "Лист N из M" at the bottom right of every page instead. Each Picture's
 // Width x Height is A4 portrait or landscape. Numbers are written with `format`'s
 // separators, as the windows write them. `metrics` measures texts in kNoteFont at
 // kNoteFontSize; a text of another size is as wide, scaled by the sizes' ratio.
