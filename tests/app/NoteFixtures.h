@@ -2,6 +2,7 @@
 // A report for the calculation note's tests: points calculated as the windows calculate them,
 // each keeping how it was calculated, and a point read from a file, which keeps nothing.
 #pragma once
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -121,6 +122,20 @@ inline QStringList ValueTexts(const PointDetails& details, const NumberFormat& f
             if (reach.Outcome == ReachOutcome::Reach)
                 texts << QString::fromStdString(lines.Margin);
         }
+    return texts;
+}
+
+// A text of the windows as the note writes it: кВ·А, « » for straight quotes, and a "." between
+// digits (a typed input) with the user's decimal separator.
+inline QStringList AsNoteWrites(QStringList texts, const NumberFormat& format)
+{
+    static const QRegularExpression typedPoint(QStringLiteral("(?<=\\d)\\.(?=\\d)"));
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    for (QString& text : texts) {
+        text.replace(QStringLiteral("кВ*А"), QStringLiteral("кВ·А"));
+        text.replace(quoted, QStringLiteral("«\\1»"));
+        text.replace(typedPoint, QString::fromStdString(format.DecimalSeparator));
+    }
     return texts;
 }
 

@@ -5,6 +5,7 @@
 // turned as the layout turned it (pdfinfo). The system locale is read once per process, so
 // each locale writes its note in a child process of this test program ("write" mode).
 #include <QApplication>
+#include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,10 +36,13 @@ int WriteNote(const char* pdf)
     QStringList texts{QString::fromStdString(info.Program), QString::fromStdString(info.Version),
                       QString::fromStdString(info.Date), QString::fromStdString(info.FileName)};
     for (int row = 0; row < table.FilledRowCount(); ++row) {
-        for (int col = 0; col < kReportCols; ++col)
-            texts << QString::fromStdString(table.Cell(col, row));
+        texts << QString::fromStdString(table.Cell(0, row));
+        QStringList values;
+        for (int col = 1; col < kReportCols; ++col)
+            values << QString::fromStdString(table.Cell(col, row));
         if (const PointDetailsPtr& details = table.Row(row).Details)
-            texts << test::InputTexts(*details) << test::ValueTexts(*details, format);
+            values << test::InputTexts(*details) << test::ValueTexts(*details, format);
+        texts << test::AsNoteWrites(values, format);
     }
     for (const QString& text : texts)
         lines << QStringLiteral("text ") + text;
@@ -88,6 +92,8 @@ private slots:
 
         // The child wrote with the locale's separators: a resistance of a calculated point.
         QVERIFY(lines.contains(QStringLiteral("text 12") + decimal + QStringLiteral("11")));
+        // The date is written 02.01.2027 under every locale.
+        QVERIFY(lines.contains(QStringLiteral("text ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
 
         const QString text = Run(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"});
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");

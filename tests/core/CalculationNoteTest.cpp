@@ -249,21 +249,51 @@ const TextPrimitive* Find(const std::vector<const TextPrimitive*>& texts, const 
     return nullptr;
 }
 
+// A typed text as a sheet shows it: with the user's decimal separator, as every number of a
+// sheet is written, and « » for straight quotes ("10 (\"C\")" is "10 («C»)").
+std::string WithSeparator(std::string text, const NumberFormat& format)
+{
+    for (bool open = true; text.find('"') != std::string::npos; open = !open)
+        text.replace(text.find('"'), 1, open ? "«" : "»");
+    for (std::size_t at = 1; at + 1 < text.size(); ++at)
+        if (text[at] == '.' && std::isdigit(static_cast<unsigned char>(text[at - 1])) &&
+            std::isdigit(static_cast<unsigned char>(text[at + 1])))
+            text.replace(at, 1, format.DecimalSeparator);
+    return text;
+}
+
+// The winding schemes by their Russian designations.
+std::string Designation(const std::string& scheme)
+{
+    if (scheme == "T/Y-0")
+        return "Д/Ун-11";
+    if (scheme == "Y/Y-0")
+        return "У/Ун-0";
+    if (scheme == "Y/Z-0")
+        return "У/Zн-11";
+    return "no designation for " + scheme;
+}
+
 // Every text of a point that the note must show, whole or (second) inside a formula's line.
 std::vector<std::pair<std::string, bool>> Expected(const PointDetails& details, const NumberFormat& format)
 {
     const CircuitInput& in = details.Circuit;
     const CalcRecord& r = details.Record;
     auto grouped = [&](double value) { return FormatGrouped(value, 2, format); };
+    auto typed = [&](const std::string& text) { return WithSeparator(text, format); };
     const std::string iokz = FormatGeneral(static_cast<double>(RoundToInt(r.Iokz)), format);
     std::vector<std::pair<std::string, bool>> texts{
-        {"Sном=" + in.TransPowerText + " кВ*А", false},
-        {in.WindKindText, false},
+        {"Sном=" + typed(in.TransPowerText) + " кВ·А", false},
+        {Designation(in.WindKindText), true},
         {"Rт=" + FormatGeneral(r.Rt, format) + " мОм", false},
         {"Xт=" + FormatGeneral(r.Xt, format) + " мОм", false},
         {"Rт/3=" + grouped(r.Rt / 3) + " мОм", false},
         {"Xт/3=" + grouped(r.Xt / 3) + " мОм", false},
-        {"Rпр=" + FormatGrouped(r.Rother, 0, format) + " мОм", false},
+        {"Rпр=" + FormatGeneral(r.Rother, format) + " мОм", false},
+        // The sum with the values it adds: Rт/3 + Rл + Rпр as they are shown.
+        {"Rф-н = Rт/3 + Rл + Rпр = " + grouped(r.Rt / 3) + " + " + grouped(r.RLineSum) + " + " +
+             FormatGeneral(r.Rother, format) + " = " + grouped(r.Rsum) + " мОм",
+         false},
         {grouped(r.RLineSum), false},
         {grouped(r.XLineSum), false},
         {"= " + grouped(r.Rsum) + " мОм", true},
@@ -274,14 +304,15 @@ std::vector<std::pair<std::string, bool>> Expected(const PointDetails& details, 
     };
     for (const int i : SegmentsInUse(r))
         for (const std::string& cell :
-             {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
-              in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], grouped(r.RLine[i]), grouped(r.XLine[i])})
+             {"Линия " + std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i],
+              typed(in.LengthLineText[i]), in.QuanParLineText[i], typed(in.FfLineText[i]), typed(in.FnLineText[i]),
+              grouped(r.RLine[i]), grouped(r.XLine[i])})
             texts.push_back({cell, false});
     if (details.HasDevice) {
         for (const std::string& text : {r.TypeDDText, r.ToknomText, r.KZText, r.TimeSRText})
-            texts.push_back({text, false});
+            texts.push_back({typed(text), false});
         texts.push_back({"Iср=" + FormatGeneral(r.TokSR, format) + " А", false});
-        texts.push_back({details.Device.AVSelected ? details.Device.TokNRText : details.Device.TokPPText, true});
+        texts.push_back({typed(details.Device.AVSelected ? details.Device.TokNRText : details.Device.TokPPText), true});
         if (!details.Device.AVSelected)
             texts.push_back({details.Device.TimePPText, false});
         for (const int i : SegmentsInUse(r)) {
@@ -482,9 +513,9 @@ TEST_P(Note, ReportTableHoldsEveryCellUnderItsHeadings)
     std::vector<std::string> expected;
     bool anyWithout = false;
     for (int r = 0; r < table_.RowCount(); ++r) {
-        for (const std::string& cell : table_.Row(r).Cells)
-            if (!cell.empty())
-                expected.push_back(cell);
+        for (int c = 0; c < kReportCols; ++c)
+            if (const std::string& cell = table_.Row(r).Cells[c]; !cell.empty())
+                expected.push_back(c == 0 ? cell : WithSeparator(cell, GetParam().format));
         anyWithout = anyWithout || (!table_.Row(r).Cells[0].empty() && !table_.Row(r).Details);
     }
     std::vector<std::string> shown;
@@ -523,8 +554,8 @@ TEST_P(Note, NumbersWithTheUsersSeparators)
             for (const TextPrimitive* text : Texts(page))
                 values.push_back(text);
     bool grouped = false;
-    // With a decimal comma, no "." stands between two digits of a computed value; only the
-    // texts typed into the device dialog keep theirs.
+    // With a decimal comma, no "." stands between two digits anywhere on a sheet: typed inputs
+    // ("Кз=1.1", "Тср < 0.4 с") are shown with the comma too.
     const std::string other = format.DecimalSeparator == "." ? std::string() : ".";
     auto digit = [](const std::string& text, std::size_t at) {
         return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
@@ -532,11 +563,9 @@ TEST_P(Note, NumbersWithTheUsersSeparators)
     for (const TextPrimitive* value : values) {
         const std::string& text = value->Text;
         grouped = grouped || text.find("1" + format.ThousandSeparator) != std::string::npos;
-        const bool typed =
-            text.rfind("Кз=", 0) == 0 || text.rfind("Kз=", 0) == 0 || text.find("Тср") != std::string::npos;
         for (std::size_t at = other.empty() ? std::string::npos : text.find(other); at != std::string::npos;
              at = text.find(other, at + 1))
-            EXPECT_FALSE(at > 0 && digit(text, at - 1) && digit(text, at + 1) && !typed) << text;
+            EXPECT_FALSE(at > 0 && digit(text, at - 1) && digit(text, at + 1)) << text;
     }
     EXPECT_EQ(grouped, GetParam().points >= 4) << "no grouped value in the note";
 }
@@ -613,6 +642,39 @@ TEST(CalculationNote, ParticularsInTheirCells)
     EXPECT_TRUE(CellTexts(first, true, TitleField::Role, 2).empty());
     for (std::size_t p = 1; p < pages.size(); ++p)
         EXPECT_EQ(CellTexts(pages[p], false, TitleField::Designation), std::vector<std::string>{"12-2027-ЭМ.РР"});
+}
+
+} // namespace
+
+namespace {
+
+// A contact resistance of 12.5 mOhm is shown as typed, with the user's comma, in the input and
+// in the sum; the scheme's designation carries the program's text the first time only.
+TEST(CalculationNote, TypedValuesAndSchemeAsTheNoteWritesThem)
+{
+    ReportTable table;
+    for (int i = 0; i < 2; ++i) {
+        auto details = std::make_shared<PointDetails>();
+        details->Circuit = DefaultInput();
+        details->Circuit.RArcText = "12.5";
+        RecordingMessages messages;
+        ASSERT_EQ(Calculate(details->Circuit, details->Record, messages), CalcOutcome::CalcOk);
+        ReportRow row = MakeReportRow("К-" + std::to_string(i + 1), details->Record, kCommas);
+        row.Details = details;
+        table.SetRow(i, row);
+    }
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, FixedMetrics());
+    std::vector<std::vector<const TextPrimitive*>> loose;
+    const std::vector<ShownBlock> blocks = Blocks(pages, loose);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_NE(Find(blocks[0].Texts, "Rпр=12,5 мОм"), nullptr);
+    EXPECT_NE(Find(blocks[0].Texts, " + 12,5 = ", true), nullptr);
+    EXPECT_NE(Find(blocks[0].Texts, "У/Ун-0 (в программе Y/Y-0)"), nullptr);
+    EXPECT_NE(Find(blocks[1].Texts, "У/Ун-0"), nullptr);
+    EXPECT_EQ(Find(blocks[1].Texts, "Y/Y-0", true), nullptr);
+    for (const ShownBlock& block : blocks)
+        for (const char* old : {"кВ*А", "кв.мм", "независим", "\""})
+            EXPECT_EQ(Find(block.Texts, old, true), nullptr) << old;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <variant>
 
@@ -577,6 +578,54 @@ std::string Grouped(double value, const NumberFormat& format)
     return FormatGrouped(value, 2, format);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A typed text as the note shows it: a "." between two digits (the point that inputs are read
+// with) written as the user's decimal separator, and straight quotes paired as « ». The
+// windows and the files keep the text as typed.
+std::string Shown(const std::string& text, const NumberFormat& format)
+{
+    std::string out;
+    bool open = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
+            out += format.DecimalSeparator;
+        else if (c == '"') {
+            out += open ? "«" : "»";
+            open = !open;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+// The winding scheme by its Russian designation; the program's own text where it knows none.
+std::string SchemeDesignation(const std::string& scheme)
+{
+    if (scheme == "T/Y-0")
+        return "Д/Ун-11";
+    if (scheme == "Y/Y-0")
+        return "У/Ун-0";
+    if (scheme == "Y/Z-0")
+        return "У/Zн-11";
+    return scheme;
+}
+
+// What the note has said once and need not repeat: the winding schemes whose program text it
+// has given beside their designation.
+struct Notation {
+    std::set<std::string> SchemesExplained;
+
+    std::string Scheme(const std::string& scheme)
+    {
+        const std::string designation = SchemeDesignation(scheme);
+        if (designation == scheme || !SchemesExplained.insert(scheme).second)
+            return designation;
+        return designation + " (в программе " + scheme + ")";
+    }
+};
+
 Block TitleBlock(const Typesetter& set, const NoteInfo& info)
 {
     Block block;
@@ -597,7 +646,7 @@ Block MethodBlock(const Typesetter& set)
     block.Add(set.Paragraph("Методика расчета", 0, true, kHeadingSize));
     block.Space(kLineGap);
     const char* const lines[] = {
-        "1. Сопротивление петли \"фаза-ноль\" складывается из трети сопротивления трансформатора, "
+        "1. Сопротивление петли «фаза-ноль» складывается из трети сопротивления трансформатора, "
         "сопротивлений участков линии и переходного сопротивления контактов и дуги: "
         "Rф-н = Rт/3 + Rл + Rпр, Xф-н = Xт/3 + Xл, |Zф-н| = √(Rф-н² + Xф-н²).",
         "2. Ток однофазного короткого замыкания: Iокз = U / |Zф-н|, где U = 231 В.",
@@ -635,16 +684,17 @@ void SegmentsTable(Block& block, const Typesetter& set, const PointDetails& deta
         {{"Материал", "жилы"}, TextAnchor::Start},
         {{"Длина", "линии, м"}, TextAnchor::End},
         {{"Количество", "параллельных", "проводов, шт."}, TextAnchor::End},
-        {{"Сечение", "фаза, кв.мм."}, TextAnchor::End},
-        {{"Сечение", "ноль, кв.мм."}, TextAnchor::End},
+        {{"Сечение", "фаза, мм²"}, TextAnchor::End},
+        {{"Сечение", "ноль, мм²"}, TextAnchor::End},
         {{"Rл, мОм"}, TextAnchor::End},
         {{"Xл, мОм"}, TextAnchor::End},
     };
     std::vector<TableRow> rows;
     for (const int i : segments)
-        rows.push_back(TableRow{{SegmentName(i), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
-                                 in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], texts.RLine[i],
-                                 texts.XLine[i]},
+        rows.push_back(TableRow{{SegmentName(i), in.KindPerformLineText[i], in.StuffLineText[i],
+                                 Shown(in.LengthLineText[i], set.Format()), in.QuanParLineText[i],
+                                 Shown(in.FfLineText[i], set.Format()), Shown(in.FnLineText[i], set.Format()),
+                                 texts.RLine[i], texts.XLine[i]},
                                 kBlack,
                                 {}});
     rows.push_back(TableRow{{"Суммарное:", "", "", "", "", "", "", texts.RLineSum, texts.XLineSum}, kBlack, {}});
@@ -654,7 +704,7 @@ void SegmentsTable(Block& block, const Typesetter& set, const PointDetails& deta
         block.Add(table.Row(row));
 }
 
-Block PointBlock(const Typesetter& set, const std::string& name, const PointDetails& details)
+Block PointBlock(const Typesetter& set, const std::string& name, const PointDetails& details, Notation& notation)
 {
     const NumberFormat& format = set.Format();
     const CalcRecord& record = details.Record;
@@ -668,30 +718,32 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
 
     block.Space(kLineGap);
     block.Add(set.Paragraph("Трансформатор", 0, true));
-    block.Add(set.Values("Номинальная мощность:", {texts.St}, valueX));
-    block.Add(set.Values("Схема соединения обмоток:", {details.Circuit.WindKindText}, valueX));
+    const auto shown = [&](const std::string& text) { return Shown(text, format); };
+    const std::string rother = FormatGeneral(record.Rother, format);
+    block.Add(set.Values("Номинальная мощность:", {"Sном=" + shown(details.Circuit.TransPowerText) + " кВ·А"}, valueX));
+    block.Add(set.Values("Схема соединения обмоток:", {notation.Scheme(details.Circuit.WindKindText)}, valueX));
     block.Add(set.Values("Сопротивление току однофазного КЗ:", {texts.Rt, texts.Xt, texts.Zt}, valueX));
     const std::string rt3 = "Rт/3=" + Grouped(record.Rt / 3, format) + " мОм";
     const std::string xt3 = "Xт/3=" + Grouped(record.Xt / 3, format) + " мОм";
-    block.Add(set.Values("В петле \"фаза-ноль\" (треть):", {rt3, xt3}, valueX));
+    block.Add(set.Values("В петле «фаза-ноль» (треть):", {rt3, xt3}, valueX));
 
     block.Space(kSectionGap);
     block.Add(set.Paragraph("Линия", 0, true));
     SegmentsTable(block, set, details, texts);
 
     block.Space(kSectionGap);
-    block.Add(set.Values("Переходное сопротивление контактов+сопротивление электрической дуги:", {texts.Rother},
+    block.Add(set.Values("Переходное сопротивление контактов и электрической дуги:", {"Rпр=" + rother + " мОм"},
                          valueX));
 
     block.Space(kSectionGap);
-    block.Add(set.Paragraph("Сопротивление петли \"фаза-ноль\":", 0, true));
+    block.Add(set.Paragraph("Сопротивление петли «фаза-ноль»:", 0, true));
     const std::string rt = Grouped(record.Rt / 3, format);
     const std::string xt = Grouped(record.Xt / 3, format);
     const std::string rsum = Grouped(record.Rsum, format);
     const std::string xsum = Grouped(record.Xsum, format);
     const std::string zsum = Grouped(record.Zsum, format);
     block.Add(set.Paragraph("Rф-н = Rт/3 + Rл + Rпр = " + rt + " + " + texts.RLineSum + " + " +
-                                FormatGrouped(record.Rother, 0, format) + " = " + rsum + " мОм",
+                                rother + " = " + rsum + " мОм",
                             kIndent));
     block.Add(set.Paragraph("Xф-н = Xт/3 + Xл = " + xt + " + " + texts.XLineSum + " = " + xsum + " мОм", kIndent));
     block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм",
@@ -704,23 +756,25 @@ Block PointBlock(const Typesetter& set, const std::string& name, const PointDeta
     block.Add(set.Paragraph("Аппарат защиты", 0, true));
     if (details.HasDevice) {
         const DeviceInput& device = details.Device;
-        block.Add(set.Values("Тип аппарата защиты:", {record.TypeDDText}, valueX));
-        block.Add(set.Values("Номинальный ток:", {record.ToknomText}, valueX));
+        block.Add(set.Values("Тип аппарата защиты:", {shown(record.TypeDDText)}, valueX));
+        block.Add(set.Values("Номинальный ток:", {shown(record.ToknomText)}, valueX));
         if (device.AVSelected) {
             if (device.TokNRTicked)
-                block.Add(set.Values("Ток срабатывания независимого расцепителя:", {device.TokNRText + " А"}, valueX));
+                block.Add(set.Values("Ток срабатывания электромагнитного расцепителя:", {shown(device.TokNRText) + " А"},
+                                     valueX));
             else
-                block.Add(set.Values("Коэффициент независимого расцепителя:", {device.TokNRText}, valueX));
+                block.Add(set.Values("Кратность тока срабатывания электромагнитного расцепителя:",
+                                     {shown(device.TokNRText)}, valueX));
         }
-        block.Add(set.Values("Коэффициент запаса:", {record.KZText}, valueX));
+        block.Add(set.Values("Коэффициент запаса:", {shown(record.KZText)}, valueX));
         if (!device.AVSelected)
-            block.Add(set.Values("Нормативное время срабатывания:", {device.TimePPText}, valueX));
+            block.Add(set.Values("Нормативное время срабатывания:", {shown(device.TimePPText)}, valueX));
         block.Add(set.Values("Ток срабатывания:", {TripCurrentText(record.TokSR, format)}, valueX));
-        block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
+        block.Add(set.Values("Время срабатывания:", {shown(record.TimeSRText)}, valueX));
     } else {
         block.Add(set.Paragraph("Аппарат защиты: не задан", kIndent));
     }
-    block.Add(set.Values("Состояние:", {record.StatusDDText}, valueX, verdictColour, true));
+    block.Add(set.Values("Состояние:", {shown(record.StatusDDText)}, valueX, verdictColour, true));
 
     const std::vector<int> segments = SegmentsInUse(record);
     if (details.HasDevice && record.TokSR > 0 && !segments.empty()) {
@@ -749,7 +803,10 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
     bool anyWithoutInputs = false;
     for (int r = 0; r < table.RowCount(); ++r) {
         const ReportRow& row = table.Row(r);
-        TableRow out{{row.Cells.begin(), row.Cells.end()}, kBlack, {}};
+        TableRow out{{}, kBlack, {}};
+        // The name as typed; the values with the user's separators, as a file read may not have them.
+        for (int c = 0; c < kReportCols; ++c)
+            out.Cells.push_back(c == 0 ? row.Cells[0] : Shown(row.Cells[c], set.Format()));
         if (!row.Cells[0].empty() && !row.Details) {
             out.Mark = kNoInputsMark;
             anyWithoutInputs = true;
@@ -803,12 +860,13 @@ std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteI
     pager.Place(TitleBlock(portrait, info));
     pager.Gap(kBlockGap);
     pager.Place(MethodBlock(portrait));
+    Notation notation;
     for (int r = 0; r < table.RowCount(); ++r) {
         const ReportRow& row = table.Row(r);
         if (row.Cells[0].empty() || !row.Details)
             continue;
         pager.Gap(kBlockGap);
-        pager.Place(PointBlock(portrait, row.Cells[0], *row.Details));
+        pager.Place(PointBlock(portrait, row.Cells[0], *row.Details, notation));
     }
 
     pager.Start(true);

@@ -38,7 +38,7 @@ inline constexpr double kNoteFontSize = 10;
 struct NoteInfo {
     std::string Program;   // "Зомир"
     std::string Version;   // "2.1"
-    std::string Date;      // as the user's regional settings write a date
+    std::string Date;      // "02.01.2027", the same under every regional setting
     std::string FileName;  // the report's file name as the user sees it; empty when it has none
 };
 
@@ -49,7 +49,8 @@ struct NoteInfo {
 // the sheet's number and, on the first, the sheet count; particulars that ask for plain sheets
 // get today's margins and "Лист N из M" at the bottom right of every page instead. Each Picture's
 // Width x Height is A4 portrait or landscape. Numbers are written with `format`'s
-// separators, as the windows write them. `metrics` measures texts in kNoteFont at
+// separators, as the windows write them; typed inputs and cells read from a file too (a "."
+// between digits becomes the decimal separator), and straight quotes are written « ». `metrics` measures texts in kNoteFont at
 // kNoteFontSize; a text of another size is as wide, scaled by the sizes' ratio.
 // Floating-point faults propagate.
 std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteInfo& info,
