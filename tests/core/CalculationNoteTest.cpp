@@ -21,6 +21,7 @@
 #include "device/ProtectiveDevice.h"
 #include "note/CalculationNote.h"
 #include "note/TitleBlock.h"
+#include "note/WindowTexts.h"
 #include "report/ReportPoint.h"
 #include "TestCircuit.h"
 
@@ -675,6 +676,49 @@ TEST(CalculationNote, TypedValuesAndSchemeAsTheNoteWritesThem)
     for (const ShownBlock& block : blocks)
         for (const char* old : {"кВ*А", "кв.мм", "независим", "\""})
             EXPECT_EQ(Find(block.Texts, old, true), nullptr) << old;
+}
+
+} // namespace
+
+namespace {
+
+// "Выводы" on the last sheet: a passing point listed, failing ones with the reach of their
+// segment and its shortage, one without a device listed apart.
+TEST(CalculationNote, ConclusionsForEveryKindOfPoint)
+{
+    ReportTable table;
+    const struct {
+        const char* name;
+        const char* length;
+        Device device;
+    } points[] = {{"П-1", "45", Device::Breaker}, {"П-2", "9000", Device::Breaker}, {"П-3", "9000", Device::TooBig},
+                  {"П-4", "45", Device::None}};
+    for (int i = 0; i < 4; ++i) {
+        const PointDetailsPtr details = Calculated(1, points[i].length, points[i].device, kCommas);
+        ReportRow row = MakeReportRow(points[i].name, details->Record, kCommas);
+        row.Details = details;
+        table.SetRow(i, row);
+    }
+    ASSERT_FALSE(Fails(*table.Row(0).Details));
+    ASSERT_TRUE(Fails(*table.Row(1).Details));
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, FixedMetrics());
+    const std::vector<const TextPrimitive*> last = Texts(pages.back());
+    ASSERT_NE(Find(last, "Выводы"), nullptr);
+    std::string joined;
+    for (const TextPrimitive* text : last)
+        joined += text->Text + " ";
+    EXPECT_NE(joined.find("в точках: П-1."), std::string::npos) << joined;
+    const ProtectionReach reach = FindProtectionReach(table.Row(1).Details->Record, 0);
+    ASSERT_EQ(reach.Outcome, ReachOutcome::Reach);
+    const ReachTexts texts = MakeReachTexts(reach, kCommas);
+    EXPECT_TRUE(texts.Shortage);
+    EXPECT_NE(joined.find("Точка П-2: Iокз = "), std::string::npos) << joined;
+    EXPECT_NE(joined.find("Линия 1: " + texts.Reach + "; Запаса нет: участок длиннее предельного на "),
+              std::string::npos)
+        << joined;
+    EXPECT_NE(joined.find("Точка П-3: "), std::string::npos) << joined;
+    EXPECT_NE(joined.find("Аппарат защиты не задан в точках: П-4."), std::string::npos) << joined;
+    EXPECT_EQ(joined.find("Точка П-1"), std::string::npos) << joined;
 }
 
 } // namespace

@@ -835,6 +835,69 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
     }
 }
 
+// "Выводы": which points meet the rule, and for each that does not the reach of its segments:
+// the longest line that still trips in time and by how much the line is too long.
+Block ConclusionsBlock(const Typesetter& set, const ReportTable& table)
+{
+    const NumberFormat& format = set.Format();
+    std::vector<std::string> passing;
+    std::vector<std::string> withoutDevice;
+    Block block;
+    block.Add(set.Paragraph("Выводы", 0, true, kHeadingSize));
+    block.Space(kLineGap);
+    std::vector<Band> failing;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const ReportRow& row = table.Row(r);
+        if (row.Cells[0].empty() || !row.Details)
+            continue;
+        const PointDetails& details = *row.Details;
+        const CalcRecord& record = details.Record;
+        if (!details.HasDevice || record.TokSR <= 0) {
+            withoutDevice.push_back(row.Cells[0]);
+            continue;
+        }
+        if (!PointFails(details)) {
+            passing.push_back(row.Cells[0]);
+            continue;
+        }
+        for (Band& band : set.Paragraph("Точка " + row.Cells[0] + ": Iокз = " + IokzText(record.Iokz, format) +
+                                            " А < Iср = " + FormatGeneral(record.TokSR, format) +
+                                            " А, аппарат защиты не срабатывает за нормативное время.",
+                                        kIndent, true))
+            failing.push_back(std::move(band));
+        for (const int segment : SegmentsInUse(record)) {
+            const ProtectionReach reach = FindProtectionReach(record, segment);
+            const ReachTexts texts = MakeReachTexts(reach, format);
+            std::string line = SegmentName(segment) + ": " + texts.Reach;
+            if (reach.Outcome == ReachOutcome::Reach)
+                line += "; " + texts.Margin;
+            for (Band& band : set.Paragraph(line, 2 * kIndent))
+                failing.push_back(std::move(band));
+        }
+    }
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : ", ") + name;
+        return text + ".";
+    };
+    if (!passing.empty())
+        block.Add(set.Paragraph("Аппарат защиты срабатывает за нормативное время (Iокз ≥ Iср) в точках: " +
+                                    list(passing),
+                                kIndent));
+    if (!failing.empty()) {
+        block.Add(set.Paragraph("Аппарат защиты не срабатывает за нормативное время в точках ниже; для каждой "
+                                "указана предельная длина участков линии:",
+                                kIndent));
+        block.Add(std::move(failing));
+    }
+    if (!withoutDevice.empty())
+        block.Add(set.Paragraph("Аппарат защиты не задан в точках: " + list(withoutDevice), kIndent));
+    if (passing.empty() && block.Bands.size() == 2 && withoutDevice.empty())
+        block.Add(set.Paragraph("В отчете нет точек с исходными данными.", kIndent));
+    return block;
+}
+
 DocumentParticulars NoParticulars()
 {
     DocumentParticulars none;
@@ -872,6 +935,9 @@ std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteI
     pager.Start(true);
     const Typesetter landscape(fonts, format, pager.Width());
     ReportTableBlocks(pager, landscape, table);
+
+    pager.Start(false);
+    pager.Place(ConclusionsBlock(portrait, table));
 
     pager.Number();
     return pages;
