@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: MIT
+// The network diagram's sheets for 1, 14 and 200 points, a deep chain of six segments, a wide
+// fan of 40 lines from one board, two transformers, a narrow sheet that breaks long labels and
+// an empty report: every text and mark stays on its sheet, no text covers another text, a mark
+// or a line, every point is drawn once, and a network that does not fit says where it goes on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "NetworkFixtures.h"
+#include "network/NetworkDiagram.h"
+
+namespace zomir {
+namespace {
+
+using test::CircuitWith;
+using test::PointRow;
+using test::SegmentTexts;
+
+// 7 pixels a character (8 in bold), like a 12 px sans serif.
+TextMetrics FixedMetrics()
+{
+    TextMetrics metrics;
+    metrics.Width = [](const std::string& text, bool bold) {
+        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        return static_cast<double>(characters) * (bold ? 8 : 7);
+    };
+    metrics.Ascent = 11;
+    metrics.Descent = 3;
+    return metrics;
+}
+
+PictureRect TextBox(const TextPrimitive& text, const TextMetrics& metrics)
+{
+    EXPECT_EQ(text.Anchor, TextAnchor::Start);
+    EXPECT_EQ(text.Angle, 0);
+    return {text.At.X, text.At.Y - metrics.Ascent, metrics.Width(text.Text, text.Bold), metrics.Height()};
+}
+
+bool Inside(const PictureRect& inner, const PictureRect& outer)
+{
+    constexpr double kSlack = 1e-9;
+    return inner.X >= outer.X - kSlack && inner.Y >= outer.Y - kSlack && inner.Right() <= outer.Right() + kSlack &&
+           inner.Bottom() <= outer.Bottom() + kSlack;
+}
+
+bool Overlap(const PictureRect& a, const PictureRect& b)
+{
+    return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
+}
+
+// The box a mark or a line covers; a line's box is thin but not empty, so that one running
+// through a text is caught.
+std::optional<PictureRect> MarkBox(const Primitive& item)
+{
+    if (const auto* line = std::get_if<LinePrimitive>(&item)) {
+        const double half = line->Pen.Width / 2;
+        return PictureRect{std::min(line->From.X, line->To.X) - half, std::min(line->From.Y, line->To.Y) - half,
+                           std::abs(line->To.X - line->From.X) + 2 * half,
+                           std::abs(line->To.Y - line->From.Y) + 2 * half};
+    }
+    if (const auto* circle = std::get_if<CirclePrimitive>(&item))
+        return PictureRect{circle->Centre.X - circle->Radius, circle->Centre.Y - circle->Radius, 2 * circle->Radius,
+                           2 * circle->Radius};
+    if (const auto* rect = std::get_if<RectPrimitive>(&item))
+        return rect->Rect;
+    return std::nullopt;
+}
+
+std::string Describe(const PictureRect& r)
+{
+    return std::to_string(r.X) + "," + std::to_string(r.Y) + " " + std::to_string(r.Width) + "x" +
+           std::to_string(r.Height);
+}
+
+// Every text and mark on its sheet; no text over another text, a mark or a line.
+void ExpectClean(const std::vector<Picture>& sheets, const TextMetrics& metrics)
+{
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        const Picture& sheet = sheets[s];
+        const PictureRect page{0, 0, sheet.Width, sheet.Height};
+        std::vector<std::pair<PictureRect, std::string>> texts;
+        std::vector<PictureRect> marks;
+        for (std::size_t i = 0; i < sheet.Items.size(); ++i) {
+            const Primitive& item = sheet.Items[i];
+            if (const auto* text = std::get_if<TextPrimitive>(&item)) {
+                texts.emplace_back(TextBox(*text, metrics), text->Text);
+                EXPECT_TRUE(Inside(texts.back().first, page)) << "sheet " << s << ": " << text->Text;
+            } else if (const auto box = MarkBox(item)) {
+                EXPECT_TRUE(Inside(*box, page)) << "sheet " << s << ": mark " << Describe(*box);
+                if (i > 0)  // the first is the sheet's own background
+                    marks.push_back(*box);
+            }
+        }
+        for (std::size_t a = 0; a < texts.size(); ++a) {
+            for (std::size_t b = a + 1; b < texts.size(); ++b)
+                EXPECT_FALSE(Overlap(texts[a].first, texts[b].first))
+                    << "sheet " << s << ": \"" << texts[a].second << "\" and \"" << texts[b].second << "\"";
+            for (const PictureRect& mark : marks)
+                EXPECT_FALSE(Overlap(texts[a].first, mark))
+                    << "sheet " << s << ": \"" << texts[a].second << "\" under " << Describe(mark);
+        }
+    }
+}
+
+std::vector<std::string> Texts(const Picture& sheet)
+{
+    std::vector<std::string> texts;
+    for (const Primitive& item : sheet.Items)
+        if (const auto* text = std::get_if<TextPrimitive>(&item))
+            texts.push_back(text->Text);
+    return texts;
+}
+
+bool HasText(const Picture& sheet, const std::string& wanted)
+{
+    const std::vector<std::string> texts = Texts(sheet);
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+const SegmentTexts kFeeder{"95", "50", test::kAl, test::kPaper, "120", "2"};
+
+std::string Name(int i) { return "ЩР-" + std::to_string(i); }
+
+// `count` points over 3 feeders with 4 boards each, a breaker at every fifth point, one too
+// weak for its line.
+ReportTable Spread(int count)
+{
+    std::vector<ReportRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const SegmentTexts feeder{"95", "50", test::kAl, test::kPaper, std::to_string(100 + 10 * (i % 3))};
+        const SegmentTexts board{"16", "16", test::kCu, test::kPvc, std::to_string(20 + (i / 3) % 4)};
+        const SegmentTexts tail{"4", "4", test::kCu, test::kPvc, std::to_string(5 + i)};
+        std::optional<DeviceInput> device;
+        if (i % 5 == 0)
+            device = test::Breaker(i % 10 == 0 ? "250" : "16", "5", "1.1");
+        rows.push_back(PointRow(Name(i + 1), CircuitWith({feeder, board, tail}), device));
+    }
+    return test::TableOf(rows);
+}
+
+ReportTable DeepChain()
+{
+    std::vector<ReportRow> rows;
+    std::vector<SegmentTexts> line;
+    for (int i = 0; i < kSegmentCount; ++i) {
+        line.push_back({"95", "95", test::kCu, test::kPvc, "1234567.125", "12"});
+        rows.push_back(PointRow(Name(i + 1), CircuitWith(line)));
+    }
+    return test::TableOf(rows);
+}
+
+ReportTable WideFan()
+{
+    std::vector<ReportRow> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(
+            PointRow(Name(i + 1), CircuitWith({kFeeder, {"10", "10", test::kCu, test::kAir, std::to_string(i + 1)}})));
+    return test::TableOf(rows);
+}
+
+ReportTable TwoTransformers()
+{
+    ReportRow fromFile = PointRow("okz", CircuitWith({kFeeder}));
+    fromFile.Details = nullptr;
+    return test::TableOf({PointRow("А1", CircuitWith({kFeeder}, "630")), PointRow("Б1", CircuitWith({kFeeder}, "400")),
+                          fromFile, PointRow("А2", CircuitWith({kFeeder, kFeeder}, "630"))});
+}
+
+struct SheetCase {
+    const char* tag;
+    std::function<ReportTable()> table;
+    DiagramSheet sheet;
+    bool severalSheets;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.tag; }
+
+class NetworkDiagramTest : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(NetworkDiagramTest, StaysOnItsSheetsAndContinuesInWords)
+{
+    const SheetCase& c = GetParam();
+    const ReportTable table = c.table();
+    const NetworkTree tree = BuildNetwork(table);
+    const TextMetrics metrics = FixedMetrics();
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, c.sheet, metrics, NumberFormat{});
+    ASSERT_FALSE(sheets.empty());
+    EXPECT_EQ(sheets.size() > 1, c.severalSheets) << sheets.size();
+    ExpectClean(sheets, metrics);
+
+    // Every point once, by its name at the start of a line of its own.
+    std::map<std::string, int> drawn;
+    for (const Picture& sheet : sheets) {
+        EXPECT_EQ(sheet.Width, c.sheet.Width);
+        EXPECT_EQ(sheet.Height, c.sheet.Height);
+        for (const std::string& text : Texts(sheet))
+            for (const NetworkPoint& point : tree.Points)
+                if (text == point.Name || text.rfind(point.Name + " — ", 0) == 0)
+                    ++drawn[point.Name];
+    }
+    for (const NetworkPoint& point : tree.Points)
+        EXPECT_EQ(drawn[point.Name], 1) << point.Name;
+
+    // Where each sheet goes on and where it came from.
+    const int count = static_cast<int>(sheets.size());
+    for (int s = 0; s < count; ++s) {
+        const std::string of = count > 1 ? ", лист " + std::to_string(s + 1) + " из " + std::to_string(count) : "";
+        EXPECT_TRUE(HasText(sheets[s], std::string(kNetworkTitle) + of)) << s;
+        EXPECT_EQ(HasText(sheets[s], "Продолжение на листе " + std::to_string(s + 2)), s + 1 < count) << s;
+        EXPECT_EQ(HasText(sheets[s], "Продолжение листа " + std::to_string(s)), s > 0) << s;
+    }
+}
+
+DiagramSheet Narrow()
+{
+    DiagramSheet sheet;
+    sheet.Width = 330;
+    sheet.Height = 500;
+    return sheet;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetworkDiagramTest,
+                         ::testing::Values(SheetCase{"one point", [] { return Spread(1); }, {}, false},
+                                           SheetCase{"14 points", [] { return Spread(14); }, {}, true},
+                                           SheetCase{"200 points", [] { return Spread(200); }, {}, true},
+                                           SheetCase{"deep chain", DeepChain, {}, false},
+                                           SheetCase{"deep chain, narrow sheet", DeepChain, Narrow(), true},
+                                           SheetCase{"wide fan", WideFan, {}, true},
+                                           SheetCase{"two transformers", TwoTransformers, {}, false},
+                                           SheetCase{"empty report", [] { return ReportTable{}; }, {}, false}));
+
+TEST(NetworkDiagramTextsTest, SaysWhatEachPartIs)
+{
+    const NetworkTree tree = BuildNetwork(TwoTransformers());
+    NumberFormat russian{",", " "};
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, FixedMetrics(), russian);
+    ASSERT_EQ(sheets.size(), 1u);
+    const Picture& sheet = sheets.front();
+    EXPECT_TRUE(HasText(sheet, "Трансформатор 630 кВ·А, Y/Y-0"));
+    EXPECT_TRUE(HasText(sheet, "Трансформатор 400 кВ·А, Y/Y-0"));
+    EXPECT_TRUE(HasText(sheet, "Линия 1, 120 м"));
+    EXPECT_TRUE(HasText(sheet, "Линия 2, 120 м"));
+    EXPECT_TRUE(HasText(sheet, "Кабель с бумажной изоляцией, Алюминий, 95/50 мм² (фаза/ноль), параллельных "
+                               "проводов: 2"));
+    EXPECT_TRUE(HasText(sheet, "Точки без исходных данных (на схеме не показаны): okz"));
+    EXPECT_FALSE(HasText(sheet, "okz"));
+    // The numbers follow the user's separators.
+    const ReportTable fine = test::TableOf(
+        {PointRow("Т", CircuitWith({{"2.5", "2.5", test::kCu, test::kPvc, "12.5"}}), test::Breaker("16", "5", "1.1"))});
+    const Picture small = LayoutNetworkDiagram(BuildNetwork(fine), {}, FixedMetrics(), russian).front();
+    EXPECT_TRUE(HasText(small, "Линия 1, 12,5 м")) << ::testing::PrintToString(Texts(small));
+    EXPECT_TRUE(HasText(small, "Кабель с ПВХ изоляцией, Медь, 2,5/2,5 мм² (фаза/ноль)"));
+}
+
+TEST(NetworkDiagramTextsTest, FailingPointsAreMarkedInColourAndWords)
+{
+    // The same line, a breaker that trips and one that does not.
+    const CircuitInput line = CircuitWith({{"16", "16", test::kCu, test::kPvc, "40"}});
+    const ReportTable table = test::TableOf({PointRow("Да", line, test::Breaker("16", "5", "1.1")),
+                                             PointRow("Нет", line, test::Breaker("250", "10", "1.1")),
+                                             PointRow("Без", line)});
+    const NetworkTree tree = BuildNetwork(table);
+    ASSERT_TRUE(PointFailsToTrip(*tree.Points[1].Details));
+    ASSERT_FALSE(PointFailsToTrip(*tree.Points[0].Details));
+    const Picture sheet = LayoutNetworkDiagram(tree, {}, FixedMetrics(), NumberFormat{}).front();
+    std::map<std::string, Rgb> colours;
+    for (const Primitive& item : sheet.Items)
+        if (const auto* text = std::get_if<TextPrimitive>(&item))
+            colours[text->Text] = text->Colour;
+    const std::string failing = std::string("Нет — ") + kNotTripping;
+    ASSERT_TRUE(colours.count(failing)) << ::testing::PrintToString(Texts(sheet));
+    EXPECT_EQ(colours[failing], kReachWarning);
+    EXPECT_EQ(colours["Несрабатывание за нормативное время"], kReachWarning);
+    ASSERT_TRUE(colours.count("Да"));
+    EXPECT_NE(colours["Да"], kReachWarning);
+    EXPECT_TRUE(colours.count("Срабатывание за нормативное время"));
+    EXPECT_TRUE(colours.count("Без"));
+    // The current as the report's cell shows it.
+    const std::string noDevice = "Iокз=" + table.Cell(9, 2) + " А; аппарат защиты не задан";
+    EXPECT_TRUE(colours.count(noDevice)) << noDevice;
+}
+
+TEST(NetworkDiagramTextsTest, ContinuationSheetsRepeatWhereTheirRowsHang)
+{
+    const NetworkTree tree = BuildNetwork(Spread(200));
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, FixedMetrics(), NumberFormat{});
+    ASSERT_GT(sheets.size(), 2u);
+    for (std::size_t s = 1; s < sheets.size(); ++s)
+        EXPECT_TRUE(HasText(sheets[s], "Трансформатор 630 кВ·А, Y/Y-0 (начало на листе 1)")) << s;
+}
+
+} // namespace
+} // namespace zomir
