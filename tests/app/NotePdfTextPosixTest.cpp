@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The note's PDF read back as text (pdftotext): every cell of the report's grid, every input
-// and verdict of each calculated point, the program, its version, the date and the report's
+// and verdict of each calculated point, the loop's sums with the values they add, the norms, the program, its version, the date and the report's
 // file name, character for character, in an English and a Russian locale; every page A4,
 // turned as the layout turned it (pdfinfo). The system locale is read once per process, so
 // each locale writes its note in a child process of this test program ("write" mode).
@@ -33,8 +33,11 @@ int WriteNote(const char* pdf)
     QStringList lines;
     for (const Picture& page : pages)
         lines << QStringLiteral("page %1 %2").arg(qRound(page.Width)).arg(qRound(page.Height));
+    // The norms the method cites.
     QStringList texts{QString::fromStdString(info.Program), QString::fromStdString(info.Version),
-                      QString::fromStdString(info.Date), QString::fromStdString(info.FileName)};
+                      QString::fromStdString(info.Date), QString::fromStdString(info.FileName),
+                      QStringLiteral("U = 400/√3 ≈ 231 В"), QStringLiteral("ПУЭ (7-е изд.), п. 1.7.79"),
+                      QStringLiteral("табл. 1.7.1")};
     for (int row = 0; row < table.FilledRowCount(); ++row) {
         texts << QString::fromStdString(table.Cell(0, row));
         QStringList values;

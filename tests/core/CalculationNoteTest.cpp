@@ -533,8 +533,9 @@ TEST_P(Note, PointsWholeOnTheirPagesWithEveryValue)
     std::size_t sheetsOfPoints = 0;
     for (std::size_t b = 0; b < blocks.size(); ++b)
         sheetsOfPoints += b == 0 || blocks[b].Page != blocks[b - 1].Page;
-    if (blocks.size() >= 20)
+    if (blocks.size() >= 20) {
         EXPECT_LE(sheetsOfPoints * 3, blocks.size()) << "fewer than three points to a sheet";
+    }
 
     std::size_t next = 0;
     for (int i = 0; i < table_.RowCount(); ++i) {
