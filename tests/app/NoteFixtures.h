@@ -102,7 +102,7 @@ inline QStringList ValueTexts(const PointDetails& details, const NumberFormat& f
     const CalculationTexts calc = MakeCalculationTexts(r, details.Circuit.TransPowerText, format);
     auto grouped = [&](double value) { return FormatGrouped(value, 2, format); };
     std::vector<std::string> values{FormatGeneral(r.Rt, format), FormatGeneral(r.Xt, format),
-                                    FormatGeneral(r.Zt, format), calc.RLineSum, calc.XLineSum,
+                                    FormatGrouped(r.Zt, 2, format), calc.RLineSum, calc.XLineSum,
                                     "Rпр=" + FormatGeneral(r.Rother, format) + " мОм", calc.Result,
                                     "Rф-н = Rт/3 + Rл + Rпр = " + grouped(r.Rt / 3) + " + " + calc.RLineSum + " + " +
                                         FormatGeneral(r.Rother, format) + " = " + grouped(r.Rsum) + " мОм",

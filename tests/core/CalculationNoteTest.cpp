@@ -598,7 +598,7 @@ TEST_P(Note, InputDataOnceWithTheirValues)
 
         // The transformer's row, its scheme with the program's text the first time.
         const std::string rest = " " + FormatGeneral(r.Rt, format) + " " + FormatGeneral(r.Xt, format) + " " +
-                                 FormatGeneral(r.Zt, format) + " " + grouped(r.Rt / 3) + " " + grouped(r.Xt / 3);
+                                 grouped(r.Zt) + " " + grouped(r.Rt / 3) + " " + grouped(r.Xt / 3);
         const std::string start = T + " " + typed(in.TransPowerText) + " " + Designation(in.WindKindText);
         EXPECT_TRUE(inputs.find(start + " (в программе " + in.WindKindText + ")" + rest) != std::string::npos ||
                     inputs.find(start + rest) != std::string::npos)

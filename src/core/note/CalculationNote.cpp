@@ -883,7 +883,7 @@ void InputsSection(Pager& pager, const Typesetter& set, const InputsIndex& index
         transformers.push_back(TableRow{{TransformerName(static_cast<int>(t)),
                                          Shown(details.Circuit.TransPowerText, format),
                                          notation.Scheme(details.Circuit.WindKindText), FormatGeneral(r.Rt, format),
-                                         FormatGeneral(r.Xt, format), FormatGeneral(r.Zt, format),
+                                         FormatGeneral(r.Xt, format), Grouped(r.Zt, format),
                                          Grouped(r.Rt / 3, format), Grouped(r.Xt / 3, format)},
                                         kBlack,
                                         {}});
@@ -1002,7 +1002,8 @@ Block PointBlock(const Typesetter& set, const InputsIndex::Point& point)
     std::string verdict = Shown(record.StatusDDText, format);
     if (details.HasDevice)
         verdict += " (" + Shown(record.TimeSRText, format) + ")";
-    block.Add(set.Values("Состояние:", {verdict}, valueX, verdictColour, true));
+    if (!verdict.empty())
+        block.Add(set.Values("Состояние:", {verdict}, valueX, verdictColour, true));
     return block;
 }
 
