@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -52,7 +51,8 @@ NoteInfo MakeNoteInfo(const std::string& reportFileName)
     NoteInfo info;
     info.Program = "Зомир";
     info.Version = ZOMIR_VERSION;
-    info.Date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    // A design document dates itself as 02.01.2027 whatever the user's regional settings.
+    info.Date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
     if (!reportFileName.empty())
         info.FileName = QFileInfo(QString::fromStdString(reportFileName)).fileName().toStdString();
     return info;

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "DeleteAllDialog.h"
+#include "DocumentDialog.h"
 #include "export/SpreadsheetExport.h"
 #include "Glyphs.h"
 #include "Look.h"
@@ -60,6 +61,7 @@ constexpr int kNetworkTopic = 45;
 constexpr int kOpenPointTopic = 41;
 
 constexpr const char* kOpenPointHint = "Открытие точки в главном окне: ее исходные данные в полях и расчет заново";
+constexpr int kDocumentTopic = 40;
 
 // Where each column's name and unit labels stand; their texts are the report's headings.
 struct HeadingPlace {
@@ -201,6 +203,16 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
 }
 
 ReportWindow::~ReportWindow() = default;
+
+DocumentDialog& ReportWindow::documentDialog()
+{
+    if (!documentDialog_) {
+        documentDialog_ = new DocumentDialog(this);
+        connect(documentDialog_, &DocumentDialog::particularsChanged, this,
+                [this](const DocumentParticulars& particulars) { model_.EditTable().SetParticulars(particulars); });
+    }
+    return *documentDialog_;
+}
 
 DeleteAllDialog& ReportWindow::deleteAllDialog()
 {
@@ -376,7 +388,10 @@ void ReportWindow::createButtons()
     PdfButton = MakeButton(this, "PdfButton", "Сохранить PDF...", QRect(520, 368, 105, 25),
                            "Сохранение расчетной записки в файл PDF");
     SetHelpContext(PdfButton, kPdfTopic);
-    NetworkButton = MakeButton(this, "NetworkButton", "Схема сети...", QRect(8, 368, 105, 25),
+    DocumentButton = MakeButton(this, "DocumentButton", "Реквизиты документа...", QRect(8, 368, 140, 25),
+                                "Обозначение, объект, организация и подписи в основной надписи расчетной записки");
+    SetHelpContext(DocumentButton, kDocumentTopic);
+    NetworkButton = MakeButton(this, "NetworkButton", "Схема сети...", QRect(153, 368, 104, 25),
                                "Однолинейная схема сети по исходным данным точек отчета");
     SetHelpContext(NetworkButton, kNetworkTopic);
 
@@ -403,7 +418,8 @@ void ReportWindow::createButtons()
     setTabOrder(CloseReportBitBtn, ToExcelButton);
     setTabOrder(ToExcelButton, PrintButton);
     setTabOrder(PrintButton, PdfButton);
-    setTabOrder(PdfButton, NetworkButton);
+    setTabOrder(PdfButton, DocumentButton);
+    setTabOrder(DocumentButton, NetworkButton);
 }
 
 void ReportWindow::createConnections()
@@ -423,6 +439,7 @@ void ReportWindow::createConnections()
     connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::printNote);
     connect(PdfButton, &QPushButton::clicked, this, &ReportWindow::saveNotePdf);
     connect(NetworkButton, &QPushButton::clicked, this, &ReportWindow::openNetwork);
+    connect(DocumentButton, &QPushButton::clicked, this, &ReportWindow::editParticulars);
     connect(CloseReportBitBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     // ReportStringGridSelectCell: a click, a key or the program makes a cell current.
@@ -644,6 +661,15 @@ void ReportWindow::openNetwork()
         window.show();
         window.raise();
         window.activateWindow();
+    });
+}
+
+void ReportWindow::editParticulars()
+{
+    Guarded([&] {
+        DocumentDialog& dialog = documentDialog();
+        dialog.showParticulars(model_.Table().Particulars().value_or(DocumentParticulars{}));
+        dialog.exec();
     });
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The report window: the grid of computed points and the buttons that edit, save, load and
 // export it. The table and its selection live in a ReportModel; the grid only shows them. It
-// owns the delete-all dialog.
+// owns the delete-all dialog and the document's particulars dialog.
 #pragma once
 #include <QDialog>
 #include <array>
@@ -31,6 +31,7 @@ inline constexpr const char* kOkzKeepsTableOnly =
 struct CalcRecord;
 class DeleteAllDialog;
 class NetworkWindow;
+class DocumentDialog;
 class ReportGridModel;
 
 class ReportWindow : public QDialog {
@@ -58,6 +59,8 @@ public:
     // "Схема сети...": the window of the network diagram, made when first asked for; it follows
     // the table while it is shown.
     NetworkWindow& networkWindow();
+    // "Реквизиты документа...": the note's particulars, made when first asked for.
+    DocumentDialog& documentDialog();
 
     QTableView* ReportStringGrid = nullptr;
     // The band of heading labels above the grid works as its header row: dragging the edge
@@ -74,6 +77,7 @@ public:
     QPushButton* PrintButton = nullptr;
     QPushButton* PdfButton = nullptr;
     QPushButton* NetworkButton = nullptr;
+    QPushButton* DocumentButton = nullptr;
     QPushButton* CloseReportBitBtn = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
@@ -104,6 +108,9 @@ public:
     void saveNotePdf();
     // "Схема сети...": the network of the report's points drawn in its window.
     void openNetwork();
+    // "Реквизиты документа...": the particulars dialog with the report's particulars, or a
+    // new document's where the report has none.
+    void editParticulars();
 
     // The report file last saved or loaded (file system encoding); empty: none yet.
     const std::string& fileName() const { return fileName_; }
@@ -150,6 +157,7 @@ private:
     ReportGridModel* gridModel_ = nullptr;
     DeleteAllDialog* deleteAllDialog_ = nullptr;
     NetworkWindow* networkWindow_ = nullptr;
+    DocumentDialog* documentDialog_ = nullptr;
     QWidget* headingStrip_ = nullptr;
     std::array<Heading, kReportCols> headings_{};
     std::unique_ptr<PlatformFileDialog> saveDialog_;

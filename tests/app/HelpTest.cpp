@@ -170,6 +170,7 @@ private slots:
         QTest::addRow("2.0 / 36 results") << "help 2.0.hlp" << 36 << "Zф-н";
         QTest::addRow("2.0 / 38 note printed") << "help 2.0.hlp" << 38 << "Печать...";
         QTest::addRow("2.0 / 39 note as PDF") << "help 2.0.hlp" << 39 << "zomir --pdf";
+        QTest::addRow("2.0 / 40 particulars") << "help 2.0.hlp" << 40 << "Без рамки";
     }
     void shippedTopics()
     {

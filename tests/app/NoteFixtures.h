@@ -2,6 +2,7 @@
 // A report for the calculation note's tests: points calculated as the windows calculate them,
 // each keeping how it was calculated, and a point read from a file, which keeps nothing.
 #pragma once
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -91,29 +92,37 @@ inline QStringList InputTexts(const PointDetails& details)
     return texts;
 }
 
-// The values of a point as the results window and the device dialog show them: the
-// transformer's, each used segment's and the sums, the loop's, the current, the verdict and
-// the reach of each segment.
-// (The device's own fields show in the record's texts: "Iном=16 А", "Кз=1.1".)
+// The values of a point as the note's sheets write them: the transformer's resistances in its
+// row, each used segment's per-metre values, R and X and the line's sums, the loop's sums with
+// the values they add, the current, the device and the verdict, and where the device does not
+// trip the reach of each segment that the conclusions give.
 inline QStringList ValueTexts(const PointDetails& details, const NumberFormat& format)
 {
     const CalcRecord& r = details.Record;
     const CalculationTexts calc = MakeCalculationTexts(r, details.Circuit.TransPowerText, format);
-    std::vector<const std::string*> values{&calc.St, &calc.Rt, &calc.Xt, &calc.Zt, &calc.RLineSum, &calc.XLineSum,
-                                           &calc.Rother, &calc.Result};
+    auto grouped = [&](double value) { return FormatGrouped(value, 2, format); };
+    std::vector<std::string> values{FormatGeneral(r.Rt, format), FormatGeneral(r.Xt, format),
+                                    FormatGrouped(r.Zt, 2, format), calc.RLineSum, calc.XLineSum,
+                                    "Rпр=" + FormatGeneral(r.Rother, format) + " мОм", calc.Result,
+                                    "Rф-н = Rт/3 + Rл + Rпр = " + grouped(r.Rt / 3) + " + " + calc.RLineSum + " + " +
+                                        FormatGeneral(r.Rother, format) + " = " + grouped(r.Rsum) + " мОм",
+                                    "Xф-н = Xт/3 + Xл = " + grouped(r.Xt / 3) + " + " + calc.XLineSum + " = " +
+                                        grouped(r.Xsum) + " мОм"};
     for (const int i : SegmentsInUse(r)) {
-        values.push_back(&calc.RLine[i]);
-        values.push_back(&calc.XLine[i]);
+        values.push_back(FormatGeneral(r.R0Phase[i], format) + " + " + FormatGeneral(r.R0Neutral[i], format));
+        values.push_back(FormatGeneral(r.X0Phase[i], format) + " + " + FormatGeneral(r.X0Neutral[i], format));
+        values.push_back(calc.RLine[i]);
+        values.push_back(calc.XLine[i]);
     }
     if (details.HasDevice)
         for (const std::string* text : {&r.TypeDDText, &r.ToknomText, &r.KZText, &r.TokSRText, &r.TimeSRText})
-            values.push_back(text);
-    values.push_back(&r.StatusDDText);
+            values.push_back(*text);
+    values.push_back(r.StatusDDText);
     QStringList texts;
-    for (const std::string* text : values)
-        texts << QString::fromStdString(*text);
-    // The reach of each segment, where the device trips at all.
-    if (details.HasDevice && r.TokSR > 0)
+    for (const std::string& text : values)
+        texts << QString::fromStdString(text);
+    // The reach of each segment, where the device does not trip.
+    if (details.HasDevice && r.TokSR > 0 && r.Iokz < r.TokSR)
         for (const int i : SegmentsInUse(r)) {
             const ProtectionReach reach = FindProtectionReach(r, i);
             const ReachTexts lines = MakeReachTexts(reach, format);
@@ -121,6 +130,20 @@ inline QStringList ValueTexts(const PointDetails& details, const NumberFormat& f
             if (reach.Outcome == ReachOutcome::Reach)
                 texts << QString::fromStdString(lines.Margin);
         }
+    return texts;
+}
+
+// A text of the windows as the note writes it: кВ·А, « » for straight quotes, and a "." between
+// digits (a typed input) with the user's decimal separator.
+inline QStringList AsNoteWrites(QStringList texts, const NumberFormat& format)
+{
+    static const QRegularExpression typedPoint(QStringLiteral("(?<=\\d)\\.(?=\\d)"));
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+    for (QString& text : texts) {
+        text.replace(QStringLiteral("кВ*А"), QStringLiteral("кВ·А"));
+        text.replace(quoted, QStringLiteral("«\\1»"));
+        text.replace(typedPoint, QString::fromStdString(format.DecimalSeparator));
+    }
     return texts;
 }
 

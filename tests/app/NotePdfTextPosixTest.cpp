@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The note's PDF read back as text (pdftotext): every cell of the report's grid, every input
-// and verdict of each calculated point, the program, its version, the date and the report's
+// and verdict of each calculated point, the loop's sums with the values they add, the norms, the program, its version, the date and the report's
 // file name, character for character, in an English and a Russian locale; every page A4,
 // turned as the layout turned it (pdfinfo). The system locale is read once per process, so
 // each locale writes its note in a child process of this test program ("write" mode).
 #include <QApplication>
+#include <QDate>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,13 +33,19 @@ int WriteNote(const char* pdf)
     QStringList lines;
     for (const Picture& page : pages)
         lines << QStringLiteral("page %1 %2").arg(qRound(page.Width)).arg(qRound(page.Height));
+    // The norms the method cites.
     QStringList texts{QString::fromStdString(info.Program), QString::fromStdString(info.Version),
-                      QString::fromStdString(info.Date), QString::fromStdString(info.FileName)};
+                      QString::fromStdString(info.Date), QString::fromStdString(info.FileName),
+                      QStringLiteral("U = 400/√3 ≈ 231 В"), QStringLiteral("ПУЭ (7-е изд.), п. 1.7.79"),
+                      QStringLiteral("табл. 1.7.1")};
     for (int row = 0; row < table.FilledRowCount(); ++row) {
-        for (int col = 0; col < kReportCols; ++col)
-            texts << QString::fromStdString(table.Cell(col, row));
+        texts << QString::fromStdString(table.Cell(0, row));
+        QStringList values;
+        for (int col = 1; col < kReportCols; ++col)
+            values << QString::fromStdString(table.Cell(col, row));
         if (const PointDetailsPtr& details = table.Row(row).Details)
-            texts << test::InputTexts(*details) << test::ValueTexts(*details, format);
+            values << test::InputTexts(*details) << test::ValueTexts(*details, format);
+        texts << test::AsNoteWrites(values, format);
     }
     for (const QString& text : texts)
         lines << QStringLiteral("text ") + text;
@@ -88,6 +95,8 @@ private slots:
 
         // The child wrote with the locale's separators: a resistance of a calculated point.
         QVERIFY(lines.contains(QStringLiteral("text 12") + decimal + QStringLiteral("11")));
+        // The date is written 02.01.2027 under every locale.
+        QVERIFY(lines.contains(QStringLiteral("text ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
 
         const QString text = Run(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"});
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");

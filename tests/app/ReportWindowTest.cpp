@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QCheckBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
 #include "DeleteAllDialog.h"
+#include "DocumentDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
 #include "platform/Help.h"
@@ -574,6 +577,59 @@ private slots:
         deviceDialog()->resetDevice();
         radio("AVRadioButton");
         combo(deviceDialog(), "TokAVnomComboBox")->setEditText(QStringLiteral("16"));
+    }
+
+    // "Реквизиты документа...": the dialog shows a new document's particulars while the report
+    // has none; "Да" after a change gives the report the particulars (one signal), "Да" without
+    // one and "Отмена" change nothing.
+    void particularsEditedInTheirDialog()
+    {
+        QCOMPARE(reportWindow()->DocumentButton->objectName(), QStringLiteral("DocumentButton"));
+        QCOMPARE(reportWindow()->DocumentButton->text(), QStringLiteral("Реквизиты документа..."));
+        QVERIFY(!Hint(reportWindow()->DocumentButton).isEmpty());
+        QCOMPARE(ResolveHelpContext(reportWindow()->DocumentButton), 40);
+        reportWindow()->model().EditTable().SetParticulars(std::nullopt);
+        reportWindow()->model().MarkWritten();
+        DocumentDialog& dialog = reportWindow()->documentDialog();
+        QCOMPARE(ResolveHelpContext(dialog.SurnameEdits[2]), 40);
+        QSignalSpy changed(&dialog, &DocumentDialog::particularsChanged);
+
+        const auto answer = [&](auto&& edit, bool confirm) {
+            QTimer::singleShot(0, &dialog, [&dialog, edit, confirm] {
+                edit(dialog);
+                if (confirm)
+                    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+                else
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            QTest::mouseClick(reportWindow()->DocumentButton, Qt::LeftButton);
+        };
+        answer([](DocumentDialog& d) { QCOMPARE(d.NameEdit->text(), QString::fromUtf8(kDefaultDocumentName)); }, true);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!reportWindow()->table().Particulars());
+        QVERIFY(!reportWindow()->model().Unsaved());
+
+        answer(
+            [](DocumentDialog& d) {
+                d.DesignationEdit->insert(QStringLiteral("12-2027-ЭМ.РР"));
+                d.SurnameEdits[0]->insert(QStringLiteral("Иванов"));
+                d.NoFrameCheckBox->setChecked(true);
+            },
+            true);
+        QCOMPARE(changed.count(), 1);
+        DocumentParticulars expected;
+        expected.Designation = "12-2027-ЭМ.РР";
+        expected.Signatures[0].Surname = "Иванов";
+        expected.Frame = false;
+        QVERIFY(reportWindow()->table().Particulars() == expected);
+        // Particulars no file holds yet: the report asks before it is closed or replaced.
+        QVERIFY(reportWindow()->model().Unsaved());
+
+        answer([](DocumentDialog& d) { d.StageEdit->setText(QStringLiteral("П")); }, false);
+        answer([](DocumentDialog& d) { QCOMPARE(d.StageEdit->text(), QString()); }, true);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(reportWindow()->table().Particulars() == expected);
+        reportWindow()->model().EditTable().SetParticulars(std::nullopt);
     }
 
     // The platform's dialogs offer both types, okz first; choosing the project changes the

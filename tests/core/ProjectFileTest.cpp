@@ -40,8 +40,24 @@ ReportTable Read(const std::string& bytes, const NumberFormat& format = {})
     ProjectContent content = ParseProjectFile(bytes, format);
     EXPECT_EQ(content.Status, ProjectStatus::Read);
     ReportModel model;
-    ApplyReportFile(model, ReportFileContent{std::move(content.Rows), false});
+    ApplyReportFile(model, ReportFileContent{std::move(content.Rows), false, std::move(content.Particulars)});
     return model.Table();
+}
+
+// Particulars with every field given, texts a design office writes, and the plain sheets.
+DocumentParticulars GivenParticulars()
+{
+    DocumentParticulars p;
+    p.Designation = "12-2027-ЭМ.РР";
+    p.Object = "Жилой дом №3 по ул. «Садовая»";
+    p.Name = "Расчет токов КЗ \"ТП-5\"";
+    p.Organisation = "ООО «Проект»";
+    p.Stage = "Р";
+    p.Signatures[0] = {"Разраб.", "Иванов", "01.27"};
+    p.Signatures[2] = {"Т. контр.", "", ""};
+    p.Signatures[4] = {"Утв.", "Петров", "02.01.2027"};
+    p.Frame = false;
+    return p;
 }
 
 TEST(ProjectFile, EveryRowAndInputComesBack)
@@ -119,6 +135,72 @@ TEST(ProjectFile, FieldsAsDocumented)
     EXPECT_FALSE(fuse.contains("record"));
 }
 
+// The particulars come back whole, and a second save writes the same bytes.
+TEST(ProjectFile, ParticularsComeBack)
+{
+    ReportTable t = MixedTable();
+    t.SetParticulars(GivenParticulars());
+    const std::string bytes = ProjectFileBytes(t);
+    const ReportTable back = Read(bytes);
+    ASSERT_TRUE(back.Particulars().has_value());
+    EXPECT_EQ(*back.Particulars(), GivenParticulars());
+    EXPECT_EQ(ProjectFileBytes(back), bytes);
+    // Particulars left as a new document has them (the default name, the usual roles) are
+    // particulars all the same: the project keeps the user's choice of them.
+    t.SetParticulars(DocumentParticulars{});
+    EXPECT_EQ(Read(ProjectFileBytes(t)).Particulars(), DocumentParticulars{});
+}
+
+TEST(ProjectFile, ParticularsFieldsAsDocumented)
+{
+    ReportTable t = MixedTable();
+    EXPECT_FALSE(nlohmann::json::parse(ProjectFileBytes(t)).contains("document"));
+    t.SetParticulars(GivenParticulars());
+    const nlohmann::json document = nlohmann::json::parse(ProjectFileBytes(t))["document"];
+    EXPECT_EQ(document["designation"], "12-2027-ЭМ.РР");
+    EXPECT_EQ(document["object"], "Жилой дом №3 по ул. «Садовая»");
+    EXPECT_EQ(document["organisation"], "ООО «Проект»");
+    EXPECT_EQ(document["stage"], "Р");
+    ASSERT_EQ(document["signatures"].size(), 5u);
+    EXPECT_EQ(document["signatures"][4], (nlohmann::json{{"role", "Утв."}, {"surname", "Петров"}, {"date", "02.01.2027"}}));
+    EXPECT_EQ(document["frame"], false);
+}
+
+// A project written before the particulars existed reads as today: its report has none. So
+// does one whose member was left out, and an okz load drops those the report had.
+TEST(ProjectFileFlow, ReportWithoutParticularsHasNone)
+{
+    EXPECT_FALSE(Read(ProjectFileBytes(MixedTable())).Particulars().has_value());
+
+    TempFolder dir;
+    WriteBytes(dir / "old.zomir", ProjectFileBytes(MixedTable()));
+    WriteBytes(dir / "a.okz", ReadBytes(Fixture("three.okz")));
+    ReportModel model;
+    model.EditTable().SetParticulars(GivenParticulars());
+    RecordingMessages messages;
+    ScriptedDialog openOld({dir / "old.zomir"});
+    LoadReportFileInto(model, openOld, messages);
+    EXPECT_FALSE(model.Table().Particulars().has_value());
+    EXPECT_EQ(model.Table().Cell(0, 1), "Щит №2");
+
+    model.EditTable().SetParticulars(GivenParticulars());
+    ScriptedDialog openOkz({dir / "a.okz"});
+    LoadReportFileInto(model, openOkz, messages);
+    EXPECT_FALSE(model.Table().Particulars().has_value());
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+// Emptying the rows leaves the document as it was.
+TEST(ProjectFileFlow, DeleteAllKeepsParticulars)
+{
+    ReportModel model;
+    model.EditTable() = MixedTable();
+    model.EditTable().SetParticulars(GivenParticulars());
+    DeleteAllReportRows(model);
+    EXPECT_EQ(model.Table().FilledRowCount(), 0);
+    EXPECT_EQ(model.Table().Particulars(), GivenParticulars());
+}
+
 struct RefusedCase {
     const char* tag;
     std::string bytes;
@@ -136,6 +218,7 @@ TEST_P(RefusedTest, StatusAndMessage)
     const ProjectContent content = ParseProjectFile(c.bytes, {});
     EXPECT_EQ(content.Status, c.status);
     EXPECT_TRUE(content.Rows.empty());
+    EXPECT_FALSE(content.Particulars.has_value());
     EXPECT_EQ(ProjectStatusMessage(content), c.message);
 }
 
@@ -204,6 +287,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"circuit_does_not_calculate", Edited("\"length\": \"80.5\"", "\"length\": \"80,5\""),
                     ProjectStatus::Damaged, kDamagedText},
         RefusedCase{"device_does_not_calculate", Edited("\"fuseRating\": \"6.3\"", "\"fuseRating\": \"7\""),
+                    ProjectStatus::Damaged, kDamagedText},
+        // Particulars that do not read whole spoil the project as a row would.
+        RefusedCase{"particulars_not_an_object", Edited("\"version\": 1,", "\"version\": 1, \"document\": \"Р\","),
+                    ProjectStatus::Damaged, kDamagedText},
+        RefusedCase{"particulars_without_signatures",
+                    Edited("\"version\": 1,", "\"version\": 1, \"document\": {\"designation\": \"1\", \"object\": \"\", "
+                                            "\"name\": \"\", \"organisation\": \"\", \"stage\": \"\", \"frame\": true},"),
+                    ProjectStatus::Damaged, kDamagedText},
+        RefusedCase{"particulars_four_signatures",
+                    Edited("\"version\": 1,", "\"version\": 1, \"document\": {\"designation\": \"1\", \"object\": \"\", "
+                                            "\"name\": \"\", \"organisation\": \"\", \"stage\": \"\", \"signatures\": "
+                                            "[{\"role\": \"\", \"surname\": \"\", \"date\": \"\"}], \"frame\": true},"),
                     ProjectStatus::Damaged, kDamagedText},
         // 8 million values in all are still parsed (and these rows are no rows); one more is not.
         RefusedCase{"values_at_bound", ManyValues(8'000'000 - 11), ProjectStatus::Damaged, kDamagedText},

@@ -2,11 +2,17 @@
 #include "note/CalculationNote.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <variant>
 
 #include "calc/ProtectionReach.h"
+#include "network/NetworkDiagram.h"
+#include "network/NetworkTree.h"
+#include "network/SharedLine.h"
+#include "note/TitleBlock.h"
 #include "note/WindowTexts.h"
 
 namespace zomir {
@@ -277,6 +283,7 @@ private:
 struct Column {
     std::vector<std::string> Heading;  // one text a line
     TextAnchor Align = TextAnchor::Start;
+    double MaxWidth = 0;  // a free text (a name) wraps in at most this much; 0: never wraps
 };
 
 struct TableRow {
@@ -302,6 +309,13 @@ public:
                 if (c == 0 && !row.Mark.empty())
                     text += " " + row.Mark;
                 natural[c] = std::max(natural[c], fonts.Width(text, false, kNoteFontSize));
+            }
+        for (std::size_t c = 0; c < columns_.size(); ++c)
+            if (columns_[c].MaxWidth > 0) {
+                double heading = 0;
+                for (const std::string& line : columns_[c].Heading)
+                    heading = std::max(heading, fonts.Width(line, true, kNoteFontSize));
+                natural[c] = std::min(natural[c], std::max(heading, columns_[c].MaxWidth));
             }
         double textWidth = 0;
         for (double w : natural)
@@ -397,11 +411,107 @@ private:
     std::vector<double> widths_;
 };
 
+// The room a framed sheet leaves its text: inside the frame, clear of its lines and of the
+// title block.
+constexpr double kFramePadding = 5 * kPointsPerMm;
+constexpr double kAboveTitleBlock = 3 * kPointsPerMm;
+constexpr double kTitleCellPadding = 0.8 * kPointsPerMm;
+constexpr double kTitleTextSize = 9;
+constexpr double kTitleSmallSize = 7;
+
+// A text centred in a title block's cell, made smaller where the cell is too narrow for it.
+void CellText(Picture& page, const Measure& fonts, const TitleCell* cell, const std::string& text, double size,
+              bool bold = false, TextAnchor anchor = TextAnchor::Middle)
+{
+    if (!cell || text.empty())
+        return;
+    const double room = cell->Rect.Width - 2 * kTitleCellPadding;
+    const double width = fonts.Width(text, bold, size);
+    if (width > room && width > 0)
+        size *= room / width;
+    const double ascent = fonts.Ascent(size);
+    const double descent = fonts.Descent(size);
+    const double baseline = cell->Rect.Y + (cell->Rect.Height + ascent - descent) / 2;
+    double x = cell->Rect.X + cell->Rect.Width / 2;
+    if (anchor == TextAnchor::Start)
+        x = cell->Rect.X + kTitleCellPadding;
+    TextPrimitive primitive{{x, baseline}, text, kBlack, anchor, bold};
+    primitive.Size = size;
+    page.Items.emplace_back(std::move(primitive));
+}
+
+// The name's cell: the object above the document's name, each wrapped, the whole made smaller
+// until it fits the cell.
+void NameText(Picture& page, const Measure& fonts, const TitleCell* cell, const DocumentParticulars& particulars)
+{
+    if (!cell)
+        return;
+    const double room = cell->Rect.Width - 2 * kTitleCellPadding;
+    for (double size = 11; size > 4; size -= 0.5) {
+        std::vector<std::string> lines;
+        for (const std::string* text : {&particulars.Object, &particulars.Name})
+            if (!text->empty())
+                for (std::string& line : Wrap(*text, room, false, size, fonts))
+                    lines.push_back(std::move(line));
+        const double height = static_cast<double>(lines.size()) * fonts.Line(size);
+        bool fits = height <= cell->Rect.Height - 2 * kTitleCellPadding;
+        for (const std::string& line : lines)
+            fits = fits && fonts.Width(line, false, size) <= room + kSlack;
+        if (!fits && size > 4.5)
+            continue;
+        double baseline = cell->Rect.Y + (cell->Rect.Height - height) / 2;
+        for (const std::string& line : lines) {
+            baseline += fonts.Ascent(size);
+            TextPrimitive text{{cell->Rect.X + cell->Rect.Width / 2, baseline}, line, kBlack, TextAnchor::Middle};
+            text.Size = size;
+            page.Items.emplace_back(std::move(text));
+            baseline += fonts.Descent(size) + kLineGap;
+        }
+        return;
+    }
+}
+
+// The frame and the title block of sheet `sheet` (from 1) of `count`.
+void StampTitleBlock(Picture& page, const Measure& fonts, const DocumentParticulars& particulars, std::size_t sheet,
+                     std::size_t count)
+{
+    const TitleForm form = sheet == 1 ? TitleForm::First : TitleForm::Following;
+    const TitleBlockGeometry g = LayoutTitleBlock(form, page.Width, page.Height);
+    for (const LinePrimitive& line : g.Lines)
+        page.Items.emplace_back(line);
+    const char* const headings[] = {"Изм.", "Кол.уч.", "Лист", "№ док.", "Подп.", "Дата"};
+    for (int c = 0; c < 6; ++c)
+        CellText(page, fonts, FindTitleCell(g, TitleField::ChangeHeading, c), headings[c], kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Designation), particulars.Designation, 14, true);
+    CellText(page, fonts, FindTitleCell(g, TitleField::SheetHeading), "Лист", kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Sheet), std::to_string(sheet), kTitleTextSize);
+    if (form == TitleForm::Following)
+        return;
+    for (int row = 0; row < kSignatureRows; ++row) {
+        const SignatureRow& signature = particulars.Signatures[row];
+        CellText(page, fonts, FindTitleCell(g, TitleField::Role, row), signature.Role, kTitleSmallSize, false,
+                 TextAnchor::Start);
+        CellText(page, fonts, FindTitleCell(g, TitleField::Surname, row), signature.Surname, kTitleSmallSize, false,
+                 TextAnchor::Start);
+        CellText(page, fonts, FindTitleCell(g, TitleField::Date, row), signature.Date, kTitleSmallSize);
+    }
+    NameText(page, fonts, FindTitleCell(g, TitleField::Name), particulars);
+    CellText(page, fonts, FindTitleCell(g, TitleField::StageHeading), "Стадия", kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Stage), particulars.Stage, kTitleTextSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::SheetsHeading), "Листов", kTitleSmallSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Sheets), std::to_string(count), kTitleTextSize);
+    CellText(page, fonts, FindTitleCell(g, TitleField::Organisation), particulars.Organisation, kTitleTextSize);
+}
+
 // Lays blocks down the pages, a new page where the next block does not fit; a block taller
-// than a whole page breaks between its bands.
+// than a whole page breaks between its bands. A framed sheet's text stays inside its frame and
+// above its title block; a plain one's inside the margins and above the page number.
 class Pager {
 public:
-    Pager(std::vector<Picture>& pages, const Measure& fonts) : pages_(pages), fonts_(fonts) {}
+    Pager(std::vector<Picture>& pages, const Measure& fonts, const DocumentParticulars* framed)
+        : pages_(pages), fonts_(fonts), framed_(framed)
+    {
+    }
 
     // The first page of a part of the note, portrait or landscape like the pages after it.
     void Start(bool landscape)
@@ -414,7 +524,7 @@ public:
     // The header bands to repeat at the top of each further page.
     void Repeat(std::vector<Band> bands) { repeated_ = std::move(bands); }
 
-    double Width() const { return PageWidth() - kMarginLeft - kMarginRight; }
+    double Width() const { return PageWidth() - Left() - Right(); }
 
     void Place(Block block)
     {
@@ -441,12 +551,44 @@ public:
             y_ += std::min(height, Room());
     }
 
-    // "Лист N из M" at the bottom right of every page.
+    // The room a sheet after the first leaves its content: its left, top, width and height.
+    PictureRect FollowingArea(bool landscape) const
+    {
+        const double width = landscape ? kNoteLongSide : kNoteShortSide;
+        const double height = landscape ? kNoteShortSide : kNoteLongSide;
+        const double bottom = framed_ ? height - (kFrameOtherMm + kNextTitleBlockHeightMm) * kPointsPerMm -
+                                            kAboveTitleBlock
+                                      : height - kMarginBottom - fonts_.Line(kNoteFontSize) - 6;
+        return {Left(), Top(), width - Left() - Right(), bottom - Top()};
+    }
+
+    // A picture of FollowingArea's size on a sheet of its own, moved into that room.
+    void Sheet(Picture picture, bool landscape)
+    {
+        landscape_ = landscape;
+        repeated_.clear();
+        NewPage();
+        Picture& page = pages_.back();
+        const PictureRect area = FollowingArea(landscape);
+        for (Primitive& item : picture.Items) {
+            Shift(item, area.X, area.Y);
+            page.Items.push_back(std::move(item));
+        }
+        fresh_ = false;
+        y_ = Bottom();
+    }
+
+    // The sheets' numbers: in the title blocks of framed sheets, else "Лист N из M" at the
+    // bottom right of every page.
     void Number()
     {
         const std::size_t count = pages_.size();
         for (std::size_t i = 0; i < count; ++i) {
             Picture& page = pages_[i];
+            if (framed_) {
+                StampTitleBlock(page, fonts_, *framed_, i + 1, count);
+                continue;
+            }
             const std::string text = "Лист " + std::to_string(i + 1) + " из " + std::to_string(count);
             const PicturePoint at{page.Width - kMarginRight,
                                   page.Height - kMarginBottom - fonts_.Descent(kNoteFontSize)};
@@ -457,8 +599,17 @@ public:
 private:
     double PageWidth() const { return landscape_ ? kNoteLongSide : kNoteShortSide; }
     double PageHeight() const { return landscape_ ? kNoteShortSide : kNoteLongSide; }
-    // The content ends above the page number's line.
-    double Bottom() const { return PageHeight() - kMarginBottom - fonts_.Line(kNoteFontSize) - 6; }
+    double Left() const { return framed_ ? kFrameLeftMm * kPointsPerMm + kFramePadding : kMarginLeft; }
+    double Right() const { return framed_ ? kFrameOtherMm * kPointsPerMm + kFramePadding : kMarginRight; }
+    double Top() const { return framed_ ? kFrameOtherMm * kPointsPerMm + kFramePadding : kMarginTop; }
+    // The content ends above the title block, or above the page number's line.
+    double Bottom() const
+    {
+        if (!framed_)
+            return PageHeight() - kMarginBottom - fonts_.Line(kNoteFontSize) - 6;
+        const double block = pages_.size() == 1 ? kFirstTitleBlockHeightMm : kNextTitleBlockHeightMm;
+        return PageHeight() - (kFrameOtherMm + block) * kPointsPerMm - kAboveTitleBlock;
+    }
     double Room() const { return Bottom() - y_; }
 
     void NewPage()
@@ -470,7 +621,7 @@ private:
         page.FontFamily = kNoteFont;
         page.FontSize = kNoteFontSize;
         pages_.push_back(std::move(page));
-        y_ = kMarginTop;
+        y_ = Top();
         fresh_ = true;
         for (const Band& band : repeated_)
             Put(band);
@@ -481,7 +632,7 @@ private:
     {
         Picture& page = pages_.back();
         for (Primitive& item : band.Items) {
-            Shift(item, kMarginLeft, y_);
+            Shift(item, Left(), y_);
             page.Items.push_back(std::move(item));
         }
         y_ += band.Height;
@@ -490,9 +641,10 @@ private:
 
     std::vector<Picture>& pages_;
     const Measure& fonts_;
+    const DocumentParticulars* framed_;  // null: plain sheets
     bool landscape_ = false;
     std::vector<Band> repeated_;
-    double y_ = kMarginTop;
+    double y_ = 0;
     bool fresh_ = true;
 };
 
@@ -500,6 +652,54 @@ std::string Grouped(double value, const NumberFormat& format)
 {
     return FormatGrouped(value, 2, format);
 }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A typed text as the note shows it: a "." between two digits (the point that inputs are read
+// with) written as the user's decimal separator, and straight quotes paired as « ». The
+// windows and the files keep the text as typed.
+std::string Shown(const std::string& text, const NumberFormat& format)
+{
+    std::string out;
+    bool open = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
+            out += format.DecimalSeparator;
+        else if (c == '"') {
+            out += open ? "«" : "»";
+            open = !open;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+// The winding scheme by its Russian designation; the program's own text where it knows none.
+std::string SchemeDesignation(const std::string& scheme)
+{
+    if (scheme == "T/Y-0")
+        return "Д/Ун-11";
+    if (scheme == "Y/Y-0")
+        return "У/Ун-0";
+    if (scheme == "Y/Z-0")
+        return "У/Zн-11";
+    return scheme;
+}
+
+// What the note has said once and need not repeat: the winding schemes whose program text it
+// has given beside their designation.
+struct Notation {
+    std::set<std::string> SchemesExplained;
+
+    std::string Scheme(const std::string& scheme)
+    {
+        const std::string designation = SchemeDesignation(scheme);
+        if (designation == scheme || !SchemesExplained.insert(scheme).second)
+            return designation;
+        return designation + " (в программе " + scheme + ")";
+    }
+};
 
 Block TitleBlock(const Typesetter& set, const NoteInfo& info)
 {
@@ -515,24 +715,12 @@ Block TitleBlock(const Typesetter& set, const NoteInfo& info)
     return block;
 }
 
-Block MethodBlock(const Typesetter& set)
-{
-    Block block;
-    block.Add(set.Paragraph("Методика расчета", 0, true, kHeadingSize));
-    block.Space(kLineGap);
-    const char* const lines[] = {
-        "1. Сопротивление петли \"фаза-ноль\" складывается из трети сопротивления трансформатора, "
-        "сопротивлений участков линии и переходного сопротивления контактов и дуги: "
-        "Rф-н = Rт/3 + Rл + Rпр, Xф-н = Xт/3 + Xл, |Zф-н| = √(Rф-н² + Xф-н²).",
-        "2. Ток однофазного короткого замыкания: Iокз = U / |Zф-н|, где U = 231 В.",
-        "3. Аппарат защиты срабатывает за нормативное время, если Iокз ≥ Iср, где Iср — ток срабатывания "
-        "аппарата защиты; нормативное время — Тср < 0,4 с для автоматического выключателя, "
-        "Тср < 5 с или Тср < 0,4 с для плавкого предохранителя.",
-    };
-    for (const char* line : lines)
-        block.Add(set.Paragraph(line, kIndent));
-    return block;
-}
+// The section headings, numbered as the note's contents run.
+const char* const kInputsHeading = "1 Исходные данные";
+const char* const kMethodHeading = "2 Методика расчета";
+const char* const kPointsHeading = "3 Расчет по точкам";
+const char* const kResultsHeading = "4 Результаты";
+const char* const kConclusionsHeading = "5 Выводы";
 
 // The point has a trip current to speak of: from the device's inputs or as the row shows it.
 bool HasTripCurrent(const PointDetails& details)
@@ -555,164 +743,416 @@ std::string TripCurrentText(double tokSR, const NumberFormat& format)
     return "Iср=" + FormatGeneral(tokSR, format) + " А";
 }
 
-void SegmentsTable(Block& block, const Typesetter& set, const PointDetails& details, const CalculationTexts& texts)
+// The points that keep their inputs, with the transformer and the line each is fed by: each
+// distinct transformer (power and scheme) and each distinct line (the transformer and all six
+// segments, field for field, as SameLine compares them) once, numbered in the order the rows
+// first show them.
+struct InputsIndex {
+    struct Point {
+        std::string Name;
+        const PointDetails* Details = nullptr;
+        int Transformer = 0;  // from 0
+        int Line = 0;
+    };
+    std::vector<Point> Points;
+    std::vector<const PointDetails*> Transformers;  // the first point of each
+    std::vector<const PointDetails*> Lines;
+    std::vector<int> LineTransformer;
+    std::vector<std::vector<std::string>> LinePoints;  // the names of the points on each line
+};
+
+// Texts joined with a separator no field can hold, so that equal keys mean equal fields.
+std::string FieldsKey(const CircuitInput& in, int depth)
+{
+    std::string key = in.TransPowerText + '\x1f' + in.WindKindText;
+    for (int i = 0; i < depth; ++i)
+        for (const std::string* field : {&in.FfLineText[i], &in.FnLineText[i], &in.StuffLineText[i],
+                                         &in.KindPerformLineText[i], &in.LengthLineText[i], &in.QuanParLineText[i]})
+            key += '\x1f' + *field;
+    return key;
+}
+
+// The index of `in` among `known`, added when it is new; the key only narrows the search,
+// SameLine decides.
+int Distinct(std::vector<const PointDetails*>& known, std::multimap<std::string, int>& keys, const PointDetails& in,
+             int depth)
+{
+    const std::string key = FieldsKey(in.Circuit, depth);
+    for (auto [at, end] = keys.equal_range(key); at != end; ++at)
+        if (SameLine(known[at->second]->Circuit, in.Circuit, depth))
+            return at->second;
+    known.push_back(&in);
+    keys.emplace(key, static_cast<int>(known.size()) - 1);
+    return static_cast<int>(known.size()) - 1;
+}
+
+InputsIndex IndexInputs(const ReportTable& table)
+{
+    InputsIndex index;
+    std::multimap<std::string, int> transformerKeys;
+    std::multimap<std::string, int> lineKeys;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const ReportRow& row = table.Row(r);
+        if (row.Cells[0].empty() || !row.Details)
+            continue;
+        InputsIndex::Point point{row.Cells[0], row.Details.get(), 0, 0};
+        point.Transformer = Distinct(index.Transformers, transformerKeys, *row.Details, kTransformerPosition);
+        const std::size_t lines = index.Lines.size();
+        point.Line = Distinct(index.Lines, lineKeys, *row.Details, kSegmentCount);
+        if (index.Lines.size() > lines) {
+            index.LineTransformer.push_back(point.Transformer);
+            index.LinePoints.emplace_back();
+        }
+        index.LinePoints[point.Line].push_back(point.Name);
+        index.Points.push_back(std::move(point));
+    }
+    return index;
+}
+
+std::string TransformerName(int index) { return "Т" + std::to_string(index + 1); }
+std::string LineName(int index) { return "Л" + std::to_string(index + 1); }
+
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// A table laid down the pages row by row, its header repeated at the top of each further page;
+// the heading stays with the header and the first row.
+void PlaceTable(Pager& pager, const Table& table, const std::vector<TableRow>& rows, Block heading)
+{
+    heading.Add(table.Header());
+    if (!rows.empty())
+        heading.Add(table.Row(rows.front()));
+    pager.Place(std::move(heading));
+    pager.Repeat({table.Header()});
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        pager.Place(table.Row(rows[r]));
+    pager.Repeat({});
+}
+
+// The segments of a line in use, each with its per-metre values from the conductor tables and
+// what they give over its length: R = (r0ф + r0н)·L / n, X = (x0ф + x0н)·L / n.
+void SegmentsTable(Block& block, const Typesetter& set, const PointDetails& details)
 {
     const CircuitInput& in = details.Circuit;
     const CalcRecord& record = details.Record;
+    const NumberFormat& format = set.Format();
     const std::vector<int> segments = SegmentsInUse(record);
     if (segments.empty()) {
         block.Add(set.Paragraph(kReachNoSegment, kIndent));
         return;
     }
+    const CalculationTexts texts = MakeCalculationTexts(record, in.TransPowerText, format);
     std::vector<Column> columns{
-        {{"Участок"}, TextAnchor::Start},
-        {{"Тип линии"}, TextAnchor::Start},
-        {{"Материал", "жилы"}, TextAnchor::Start},
-        {{"Длина", "линии, м"}, TextAnchor::End},
-        {{"Количество", "параллельных", "проводов, шт."}, TextAnchor::End},
-        {{"Сечение", "фаза, кв.мм."}, TextAnchor::End},
-        {{"Сечение", "ноль, кв.мм."}, TextAnchor::End},
-        {{"Rл, мОм"}, TextAnchor::End},
-        {{"Xл, мОм"}, TextAnchor::End},
+        {{"Уча-", "сток"}, TextAnchor::Start},
+        {{"Тип линии"}, TextAnchor::Start, 95},
+        {{"Материал", "жилы"}, TextAnchor::Start, 50},
+        {{"Сечение", "ф / н, мм²"}, TextAnchor::End},
+        {{"Парал.", "проводов,", "шт."}, TextAnchor::End},
+        {{"Длина,", "м"}, TextAnchor::End},
+        {{"r0ф + r0н,", "мОм/м"}, TextAnchor::End},
+        {{"x0ф + x0н,", "мОм/м"}, TextAnchor::End},
+        {{"R,", "мОм"}, TextAnchor::End},
+        {{"X,", "мОм"}, TextAnchor::End},
     };
     std::vector<TableRow> rows;
     for (const int i : segments)
-        rows.push_back(TableRow{{SegmentName(i), in.KindPerformLineText[i], in.StuffLineText[i], in.LengthLineText[i],
-                                 in.QuanParLineText[i], in.FfLineText[i], in.FnLineText[i], texts.RLine[i],
-                                 texts.XLine[i]},
+        rows.push_back(TableRow{{std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i],
+                                 Shown(in.FfLineText[i], format) + " / " + Shown(in.FnLineText[i], format),
+                                 in.QuanParLineText[i], Shown(in.LengthLineText[i], format),
+                                 FormatGeneral(record.R0Phase[i], format) + " + " +
+                                     FormatGeneral(record.R0Neutral[i], format),
+                                 FormatGeneral(record.X0Phase[i], format) + " + " +
+                                     FormatGeneral(record.X0Neutral[i], format),
+                                 texts.RLine[i], texts.XLine[i]},
                                 kBlack,
                                 {}});
-    rows.push_back(TableRow{{"Суммарное:", "", "", "", "", "", "", texts.RLineSum, texts.XLineSum}, kBlack, {}});
+    rows.push_back(TableRow{{"Rл, Xл", "", "", "", "", "", "", "", texts.RLineSum, texts.XLineSum}, kBlack, {}});
     const Table table(set, columns, rows, kIndent, set.Width() - kIndent, false);
     block.Add(table.Header());
     for (const TableRow& row : rows)
         block.Add(table.Row(row));
 }
 
-Block PointBlock(const Typesetter& set, const std::string& name, const PointDetails& details)
+// The device of a point in one cell: its kind, its rating, its setting and its safety factor.
+std::string DeviceText(const PointDetails& details, const NumberFormat& format)
+{
+    if (!details.HasDevice)
+        return "не задан";
+    const DeviceInput& device = details.Device;
+    const CalcRecord& record = details.Record;
+    std::string text = Shown(record.TypeDDText, format) + ", " + Shown(record.ToknomText, format);
+    if (device.AVSelected)
+        text += device.TokNRTicked ? ", ток срабатывания электромагнитного расцепителя " +
+                                         Shown(device.TokNRText, format) + " А"
+                                   : ", кратность тока срабатывания электромагнитного расцепителя " +
+                                         Shown(device.TokNRText, format);
+    else
+        text += ", нормативное время " + Shown(device.TimePPText, format);
+    return text + ", " + Shown(record.KZText, format);
+}
+
+// "1 Исходные данные": each distinct transformer once, each distinct line with its segments,
+// each point with its transformer, line, contact and arc resistance and device.
+void InputsSection(Pager& pager, const Typesetter& set, const InputsIndex& index, Notation& notation)
 {
     const NumberFormat& format = set.Format();
+    Block heading;
+    heading.Add(set.Paragraph(kInputsHeading, 0, true, kHeadingSize));
+    heading.Space(kLineGap);
+    if (index.Points.empty()) {
+        heading.Add(set.Paragraph("В отчете нет точек с исходными данными.", kIndent));
+        pager.Place(std::move(heading));
+        return;
+    }
+
+    // The transformers: the loop takes a third of their three-phase resistances.
+    heading.Add(set.Paragraph("1.1 Трансформаторы", 0, true));
+    heading.Space(kLineGap);
+    const std::vector<Column> transformerColumns{
+        {{"Обозна-", "чение"}, TextAnchor::Start},
+        {{"Sном,", "кВ·А"}, TextAnchor::End},
+        {{"Схема соединения", "обмоток"}, TextAnchor::Start, 150},
+        {{"Rт,", "мОм"}, TextAnchor::End},
+        {{"Xт,", "мОм"}, TextAnchor::End},
+        {{"Zт,", "мОм"}, TextAnchor::End},
+        {{"Rт/3,", "мОм"}, TextAnchor::End},
+        {{"Xт/3,", "мОм"}, TextAnchor::End},
+    };
+    std::vector<TableRow> transformers;
+    for (std::size_t t = 0; t < index.Transformers.size(); ++t) {
+        const PointDetails& details = *index.Transformers[t];
+        const CalcRecord& r = details.Record;
+        transformers.push_back(TableRow{{TransformerName(static_cast<int>(t)),
+                                         Shown(details.Circuit.TransPowerText, format),
+                                         notation.Scheme(details.Circuit.WindKindText), FormatGeneral(r.Rt, format),
+                                         FormatGeneral(r.Xt, format), Grouped(r.Zt, format),
+                                         Grouped(r.Rt / 3, format), Grouped(r.Xt / 3, format)},
+                                        kBlack,
+                                        {}});
+    }
+    PlaceTable(pager, Table(set, transformerColumns, transformers, 0, set.Width(), false), transformers,
+               std::move(heading));
+
+    // The lines, each with the points it feeds.
+    pager.Gap(kSectionGap);
+    Block linesHeading;
+    linesHeading.Add(set.Paragraph("1.2 Линии", 0, true));
+    for (std::size_t l = 0; l < index.Lines.size(); ++l) {
+        Block line = l == 0 ? std::move(linesHeading) : Block{};
+        line.Space(kLineGap);
+        line.Add(set.Paragraph("Линия " + LineName(static_cast<int>(l)) + " от трансформатора " +
+                                   TransformerName(index.LineTransformer[l]) + ", точки: " +
+                                   NameList(index.LinePoints[l]),
+                               kIndent));
+        SegmentsTable(line, set, *index.Lines[l]);
+        pager.Gap(kLineGap);
+        pager.Place(std::move(line));
+    }
+
+    // The points.
+    pager.Gap(kSectionGap);
+    Block pointsHeading;
+    pointsHeading.Add(set.Paragraph("1.3 Точки", 0, true));
+    pointsHeading.Space(kLineGap);
+    const std::vector<Column> pointColumns{
+        {{"№ точки"}, TextAnchor::Start, 110},
+        {{"Трансфор-", "матор"}, TextAnchor::Start},
+        {{"Линия"}, TextAnchor::Start},
+        {{"Rпр,", "мОм"}, TextAnchor::End},
+        {{"Аппарат защиты"}, TextAnchor::Start, 220},
+        {{"Iср,", "А"}, TextAnchor::End},
+    };
+    std::vector<TableRow> points;
+    for (const InputsIndex::Point& point : index.Points) {
+        const PointDetails& details = *point.Details;
+        points.push_back(TableRow{{point.Name, TransformerName(point.Transformer), LineName(point.Line),
+                                   Shown(details.Circuit.RArcText, format), DeviceText(details, format),
+                                   details.HasDevice ? FormatGeneral(details.Record.TokSR, format) : "—"},
+                                  kBlack,
+                                  {}});
+    }
+    PlaceTable(pager, Table(set, pointColumns, points, 0, set.Width(), true), points, std::move(pointsHeading));
+}
+
+Block MethodBlock(const Typesetter& set)
+{
+    Block block;
+    block.Add(set.Paragraph(kMethodHeading, 0, true, kHeadingSize));
+    block.Space(kLineGap);
+    const char* const lines[] = {
+        "2.1 Ток однофазного короткого замыкания определяется методом петли «фаза-ноль». Сопротивление "
+        "петли складывается из трети сопротивления трансформатора току однофазного КЗ, сопротивлений "
+        "участков линии (фазного и нулевого проводов) и переходного сопротивления контактов и дуги: "
+        "Rф-н = Rт/3 + Rл + Rпр, Xф-н = Xт/3 + Xл, |Zф-н| = √(Rф-н² + Xф-н²).",
+        "2.2 Сопротивления участка: Rл = (r0ф + r0н)·L / n, Xл = (x0ф + x0н)·L / n, где r0, x0 — "
+        "погонные сопротивления фазной и нулевой жил, L — длина участка, n — число параллельных "
+        "проводов.",
+        "2.3 Ток однофазного короткого замыкания: Iокз = U / |Zф-н|, где U — фазное напряжение сети "
+        "380/220 В: U = 400/√3 ≈ 231 В.",
+        "2.4 Проверка автоматического отключения питания по ПУЭ (7-е изд.), п. 1.7.79: время отключения "
+        "не превышает указанного в табл. 1.7.1 (0,4 с при фазном напряжении 220 В), а в "
+        "распределительных и групповых цепях стационарных электроприемников — 5 с. Аппарат защиты "
+        "срабатывает за нормативное время, если Iокз ≥ Iср, где Iср — ток срабатывания с "
+        "коэффициентом запаса: для автоматического выключателя — ток срабатывания электромагнитного "
+        "расцепителя (Тср < 0,4 с), для плавкого предохранителя — ток плавления вставки за "
+        "нормативное время (Тср < 5 с или Тср < 0,4 с).",
+        "2.5 Сопротивления трансформаторов току однофазного КЗ приняты по таблице программы для их "
+        "мощности и схемы соединения обмоток; погонные сопротивления жил — по таблицам программы для "
+        "сечения, материала жилы и типа линии; токи плавления вставок предохранителей — по таблице "
+        "программы для типа и номинального тока вставки.",
+    };
+    for (const char* line : lines)
+        block.Add(set.Paragraph(line, kIndent));
+    return block;
+}
+
+// A point's calculation in a few lines: what feeds it, the loop's sums with the values they
+// add, the current, the device's trip current and the verdict.
+Block PointBlock(const Typesetter& set, const InputsIndex::Point& point)
+{
+    const NumberFormat& format = set.Format();
+    const PointDetails& details = *point.Details;
     const CalcRecord& record = details.Record;
     const CalculationTexts texts = MakeCalculationTexts(record, details.Circuit.TransPowerText, format);
     const bool fails = PointFails(details);
     const Rgb verdictColour = fails ? kReachWarning : kBlack;
-    const double valueX = 250;
+    const double valueX = 110;
 
     Block block;
-    block.Add(set.Paragraph("Точка " + name, 0, true, kHeadingSize, verdictColour));
-
-    block.Space(kLineGap);
-    block.Add(set.Paragraph("Трансформатор", 0, true));
-    block.Add(set.Values("Номинальная мощность:", {texts.St}, valueX));
-    block.Add(set.Values("Схема соединения обмоток:", {details.Circuit.WindKindText}, valueX));
-    block.Add(set.Values("Сопротивление току однофазного КЗ:", {texts.Rt, texts.Xt, texts.Zt}, valueX));
-    const std::string rt3 = "Rт/3=" + Grouped(record.Rt / 3, format) + " мОм";
-    const std::string xt3 = "Xт/3=" + Grouped(record.Xt / 3, format) + " мОм";
-    block.Add(set.Values("В петле \"фаза-ноль\" (треть):", {rt3, xt3}, valueX));
-
-    block.Space(kSectionGap);
-    block.Add(set.Paragraph("Линия", 0, true));
-    SegmentsTable(block, set, details, texts);
-
-    block.Space(kSectionGap);
-    block.Add(set.Values("Переходное сопротивление контактов+сопротивление электрической дуги:", {texts.Rother},
+    block.Add(set.Paragraph("Точка " + point.Name, 0, true, kHeadingSize, verdictColour));
+    const std::string rother = FormatGeneral(record.Rother, format);
+    block.Add(set.Values("Питание:", {"трансформатор " + TransformerName(point.Transformer) + ", линия " +
+                                          LineName(point.Line) + ", Rпр=" + rother + " мОм"},
                          valueX));
-
-    block.Space(kSectionGap);
-    block.Add(set.Paragraph("Сопротивление петли \"фаза-ноль\":", 0, true));
     const std::string rt = Grouped(record.Rt / 3, format);
     const std::string xt = Grouped(record.Xt / 3, format);
     const std::string rsum = Grouped(record.Rsum, format);
     const std::string xsum = Grouped(record.Xsum, format);
     const std::string zsum = Grouped(record.Zsum, format);
-    block.Add(set.Paragraph("Rф-н = Rт/3 + Rл + Rпр = " + rt + " + " + texts.RLineSum + " + " +
-                                FormatGrouped(record.Rother, 0, format) + " = " + rsum + " мОм",
+    block.Add(set.Paragraph("Rф-н = Rт/3 + Rл + Rпр = " + rt + " + " + texts.RLineSum + " + " + rother + " = " +
+                                rsum + " мОм",
                             kIndent));
     block.Add(set.Paragraph("Xф-н = Xт/3 + Xл = " + xt + " + " + texts.XLineSum + " = " + xsum + " мОм", kIndent));
-    block.Add(set.Paragraph("|Zф-н| = √(Rф-н² + Xф-н²) = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм",
-                            kIndent));
-    block.Add(set.Paragraph("Iокз = U / |Zф-н| = 231 В / " + zsum + " мОм = " + IokzText(record.Iokz, format) + " А",
-                            kIndent));
+    block.Add(set.Paragraph("|Zф-н| = √(" + rsum + "² + " + xsum + "²) = " + zsum + " мОм", kIndent));
+    block.Add(set.Paragraph("Iокз = 231 В / " + zsum + " мОм = " + IokzText(record.Iokz, format) + " А", kIndent));
     block.Add(set.Paragraph(texts.Result, kIndent, true));
-
-    block.Space(kSectionGap);
-    block.Add(set.Paragraph("Аппарат защиты", 0, true));
-    if (details.HasDevice) {
-        const DeviceInput& device = details.Device;
-        block.Add(set.Values("Тип аппарата защиты:", {record.TypeDDText}, valueX));
-        block.Add(set.Values("Номинальный ток:", {record.ToknomText}, valueX));
-        if (device.AVSelected) {
-            if (device.TokNRTicked)
-                block.Add(set.Values("Ток срабатывания независимого расцепителя:", {device.TokNRText + " А"}, valueX));
-            else
-                block.Add(set.Values("Коэффициент независимого расцепителя:", {device.TokNRText}, valueX));
-        }
-        block.Add(set.Values("Коэффициент запаса:", {record.KZText}, valueX));
-        if (!device.AVSelected)
-            block.Add(set.Values("Нормативное время срабатывания:", {device.TimePPText}, valueX));
-        block.Add(set.Values("Ток срабатывания:", {TripCurrentText(record.TokSR, format)}, valueX));
-        block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
-    } else if (details.DeviceAsShown) {
-        block.Add(set.Paragraph(std::string(kDeviceAsShownMark) + " Значения аппарата защиты — как в отчете: они не "
-                                "следуют из полей диалога аппарата защиты.", kIndent));
-        const std::string tripCurrent = record.TokSR > 0 ? TripCurrentText(record.TokSR, format) : "---";
-        block.Add(set.Values("Ток срабатывания:", {tripCurrent}, valueX));
-        block.Add(set.Values("Время срабатывания:", {record.TimeSRText}, valueX));
-    } else {
-        block.Add(set.Paragraph("Аппарат защиты: не задан", kIndent));
-    }
-    block.Add(set.Values("Состояние:", {record.StatusDDText}, valueX, verdictColour, true));
-
-    const std::vector<int> segments = SegmentsInUse(record);
-    if (HasTripCurrent(details) && !segments.empty()) {
-        block.Space(kSectionGap);
-        block.Add(set.Paragraph("Предельная длина линии", 0, true));
-        for (const int segment : segments) {
-            const ProtectionReach reach = FindProtectionReach(record, segment);
-            const ReachTexts texts = MakeReachTexts(reach, format);
-            const bool never = reach.Outcome == ReachOutcome::NeverTrips;
-            block.Add(set.Values(SegmentName(segment) + ":", {texts.Reach}, 90, never ? kReachWarning : kBlack));
-            if (reach.Outcome == ReachOutcome::Reach)
-                block.Add(set.Values("", {texts.Margin}, 90, texts.Shortage ? kReachWarning : kBlack));
-        }
-    }
+    std::string device = "не задан";
+    if (details.HasDevice)
+        device = DeviceText(details, format) + "; " + TripCurrentText(record.TokSR, format);
+    else if (details.DeviceAsShown)
+        device = std::string(kDeviceAsShownMark) + " значения как в отчете: " +
+                 (record.TokSR > 0 ? TripCurrentText(record.TokSR, format) : std::string("---"));
+    block.Add(set.Values("Аппарат защиты:", {device}, valueX));
+    std::string verdict = Shown(record.StatusDDText, format);
+    if (details.HasDevice || details.DeviceAsShown)
+        verdict += " (" + Shown(record.TimeSRText, format) + ")";
+    if (!verdict.empty())
+        block.Add(set.Values("Состояние:", {verdict}, valueX, verdictColour, true));
     return block;
 }
 
+// A number cell as a file may hold it, with either separator and any grouping; none when it
+// does not read ("---", empty).
+std::optional<double> CellNumber(const std::string& cell)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == ' ')
+            continue;
+        if (cell.compare(i, 2, "\xC2\xA0") == 0) {
+            ++i;
+            continue;
+        }
+        plain += cell[i] == ',' ? '.' : cell[i];
+    }
+    int errorPos = 0;
+    const double value = plain.empty() ? 0 : ParseReal(plain, errorPos);
+    if (plain.empty() || errorPos != 0)
+        return std::nullopt;
+    return value;
+}
+
+enum class Verdict { Trips, FailsToTrip, NoDevice };
+
+// A row's verdict: from its inputs where it keeps them, else from its Iокз and Iср cells.
+Verdict RowVerdict(const ReportRow& row)
+{
+    if (row.Details) {
+        if (!row.Details->HasDevice || row.Details->Record.TokSR <= 0)
+            return Verdict::NoDevice;
+        return PointFails(*row.Details) ? Verdict::FailsToTrip : Verdict::Trips;
+    }
+    const std::optional<double> iokz = CellNumber(row.Cells[9]);
+    const std::optional<double> tokSR = CellNumber(row.Cells[10]);
+    if (!iokz || !tokSR || *tokSR <= 0)
+        return Verdict::NoDevice;
+    return *iokz < *tokSR ? Verdict::FailsToTrip : Verdict::Trips;
+}
+
+const char* VerdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Trips:
+        return "срабатывает";
+    case Verdict::FailsToTrip:
+        return "не срабатывает";
+    case Verdict::NoDevice:
+        break;
+    }
+    return "аппарат не задан";
+}
+
+// "4 Результаты": the report's points, a row each (the grid's empty rows left out), with the
+// verdict in words for a black-and-white print.
 void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& table)
 {
     std::vector<Column> columns;
     for (int c = 0; c < kReportCols; ++c) {
         const ReportHeading& heading = kReportHeadings[c];
-        columns.push_back(Column{{heading.Name, heading.Unit}, c == 0 ? TextAnchor::Start : TextAnchor::End});
+        columns.push_back(Column{{heading.Name, heading.Unit}, c == 0 ? TextAnchor::Start : TextAnchor::End,
+                                 c == 0 ? 150.0 : 0.0});
     }
+    columns.push_back(Column{{"Аппарат", "защиты"}, TextAnchor::Start});
     std::vector<TableRow> rows;
     bool anyWithoutInputs = false;
     bool anyDeviceAsShown = false;
     for (int r = 0; r < table.RowCount(); ++r) {
         const ReportRow& row = table.Row(r);
-        TableRow out{{row.Cells.begin(), row.Cells.end()}, kBlack, {}};
-        if (!row.Cells[0].empty() && !row.Details) {
+        if (row.Cells[0].empty())
+            continue;
+        TableRow out{{}, kBlack, {}};
+        // The name as typed; the values with the user's separators, as a file read may not have them.
+        for (int c = 0; c < kReportCols; ++c)
+            out.Cells.push_back(c == 0 ? row.Cells[0] : Shown(row.Cells[c], set.Format()));
+        const Verdict verdict = RowVerdict(row);
+        out.Cells.push_back(VerdictText(verdict));
+        if (!row.Details) {
             out.Mark = kNoInputsMark;
             anyWithoutInputs = true;
         } else if (!row.Cells[0].empty() && row.Details->DeviceAsShown) {
             out.Mark = kDeviceAsShownMark;
             anyDeviceAsShown = true;
         }
-        if (row.Details && PointFails(*row.Details))
+        if (verdict == Verdict::FailsToTrip)
             out.Colour = kReachWarning;
         rows.push_back(std::move(out));
     }
     const Table layout(set, columns, rows, 0, set.Width(), true);
 
     Block heading;
-    heading.Add(set.Paragraph("Таблица отчета", 0, true, kHeadingSize));
+    heading.Add(set.Paragraph(kResultsHeading, 0, true, kHeadingSize));
     heading.Space(kLineGap);
-    heading.Add(layout.Header());
-    pager.Place(heading);
-    pager.Repeat({layout.Header()});
-    for (const TableRow& row : rows)
-        pager.Place(layout.Row(row));
+    if (rows.empty()) {
+        heading.Add(set.Paragraph("В отчете нет точек.", kIndent));
+        pager.Place(std::move(heading));
+        return;
+    }
+    PlaceTable(pager, layout, rows, std::move(heading));
     if (anyWithoutInputs || anyDeviceAsShown) {
         Block legend;
         legend.Space(kLineGap);
@@ -721,9 +1161,80 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
                                      " — исходные данные точки неизвестны (точка загружена из файла отчета)"));
         if (anyDeviceAsShown)
             legend.Add(set.Paragraph(std::string(kDeviceAsShownMark) + " — " + kDeviceAsShownText));
-        pager.Repeat({});
         pager.Place(legend);
     }
+}
+
+// "Выводы": which points meet the rule, and for each that does not the reach of its segments:
+// the longest line that still trips in time and by how much the line is too long.
+Block ConclusionsBlock(const Typesetter& set, const ReportTable& table)
+{
+    const NumberFormat& format = set.Format();
+    std::vector<std::string> passing;
+    std::vector<std::string> withoutDevice;
+    Block block;
+    block.Add(set.Paragraph(kConclusionsHeading, 0, true, kHeadingSize));
+    block.Space(kLineGap);
+    std::vector<Band> failing;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const ReportRow& row = table.Row(r);
+        if (row.Cells[0].empty() || !row.Details)
+            continue;
+        const PointDetails& details = *row.Details;
+        const CalcRecord& record = details.Record;
+        if (!details.HasDevice || record.TokSR <= 0) {
+            withoutDevice.push_back(row.Cells[0]);
+            continue;
+        }
+        if (!PointFails(details)) {
+            passing.push_back(row.Cells[0]);
+            continue;
+        }
+        for (Band& band : set.Paragraph("Точка " + row.Cells[0] + ": Iокз = " + IokzText(record.Iokz, format) +
+                                            " А < Iср = " + FormatGeneral(record.TokSR, format) +
+                                            " А, аппарат защиты не срабатывает за нормативное время.",
+                                        kIndent, true))
+            failing.push_back(std::move(band));
+        for (const int segment : SegmentsInUse(record)) {
+            const ProtectionReach reach = FindProtectionReach(record, segment);
+            const ReachTexts texts = MakeReachTexts(reach, format);
+            std::string line = SegmentName(segment) + ": " + texts.Reach;
+            if (reach.Outcome == ReachOutcome::Reach)
+                line += "; " + texts.Margin;
+            for (Band& band : set.Paragraph(line, 2 * kIndent))
+                failing.push_back(std::move(band));
+        }
+    }
+    auto list = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names)
+            text += (text.empty() ? "" : ", ") + name;
+        return text + ".";
+    };
+    if (!passing.empty())
+        block.Add(set.Paragraph("Аппарат защиты срабатывает за нормативное время (Iокз ≥ Iср) в точках: " +
+                                    list(passing),
+                                kIndent));
+    if (!failing.empty()) {
+        block.Add(set.Paragraph("Аппарат защиты не срабатывает за нормативное время в точках ниже; для каждой "
+                                "указана предельная длина участков линии:",
+                                kIndent));
+        block.Add(std::move(failing));
+    }
+    if (!withoutDevice.empty())
+        block.Add(set.Paragraph("Аппарат защиты не задан в точках: " + list(withoutDevice), kIndent));
+    if (passing.empty() && block.Bands.size() == 2 && withoutDevice.empty())
+        block.Add(set.Paragraph("В отчете нет точек с исходными данными.", kIndent));
+    return block;
+}
+
+DocumentParticulars NoParticulars()
+{
+    DocumentParticulars none;
+    none.Name.clear();
+    for (SignatureRow& row : none.Signatures)
+        row = SignatureRow{};
+    return none;
 }
 
 } // namespace
@@ -733,24 +1244,57 @@ std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteI
 {
     const Measure fonts(metrics);
     std::vector<Picture> pages;
-    Pager pager(pages, fonts);
+    // A report without particulars (an okz report) gets the frame with its cells left empty.
+    const DocumentParticulars particulars = table.Particulars().value_or(NoParticulars());
+    Pager pager(pages, fonts, particulars.Frame ? &particulars : nullptr);
+    const InputsIndex index = IndexInputs(table);
 
     pager.Start(false);
     const Typesetter portrait(fonts, format, pager.Width());
     pager.Place(TitleBlock(portrait, info));
     pager.Gap(kBlockGap);
+    Notation notation;
+    InputsSection(pager, portrait, index, notation);
+    pager.Gap(kBlockGap);
     pager.Place(MethodBlock(portrait));
-    for (int r = 0; r < table.RowCount(); ++r) {
-        const ReportRow& row = table.Row(r);
-        if (row.Cells[0].empty() || !row.Details)
-            continue;
-        pager.Gap(kBlockGap);
-        pager.Place(PointBlock(portrait, row.Cells[0], *row.Details));
+
+    // The points' blocks follow one another down the sheets, several to a sheet.
+    pager.Gap(kBlockGap);
+    Block pointsHeading;
+    pointsHeading.Add(portrait.Paragraph(kPointsHeading, 0, true, kHeadingSize));
+    pointsHeading.Space(kLineGap);
+    if (index.Points.empty())
+        pointsHeading.Add(portrait.Paragraph("В отчете нет точек с исходными данными.", kIndent));
+    for (std::size_t p = 0; p < index.Points.size(); ++p) {
+        Block block = p == 0 ? std::move(pointsHeading) : Block{};
+        if (p > 0)
+            pager.Gap(kSectionGap);
+        block.Add(PointBlock(portrait, index.Points[p]).Bands);
+        pager.Place(std::move(block));
     }
+    if (index.Points.empty())
+        pager.Place(std::move(pointsHeading));
 
     pager.Start(true);
     const Typesetter landscape(fonts, format, pager.Width());
     ReportTableBlocks(pager, landscape, table);
+
+    pager.Start(false);
+    pager.Place(ConclusionsBlock(portrait, table));
+
+    // The network's diagram comes last: it shows the currents and verdicts of the sections
+    // before it, and the text sections keep their numbers whether a report has a network or not.
+    const NetworkTree tree = BuildNetwork(table);
+    if (!tree.Points.empty()) {
+        const PictureRect area = pager.FollowingArea(true);
+        DiagramSheet sheet;
+        sheet.Width = area.Width;
+        sheet.Height = area.Height;
+        sheet.FontFamily = kNoteFont;
+        sheet.FontSize = kNoteFontSize;
+        for (Picture& diagram : LayoutNetworkDiagram(tree, sheet, metrics, format))
+            pager.Sheet(std::move(diagram), true);
+    }
 
     pager.Number();
     return pages;

@@ -112,6 +112,16 @@ int VersionFor(const ReportTable& table, int last)
     return 1;
 }
 
+OrderedJson ParticularsJson(const DocumentParticulars& p)
+{
+    OrderedJson signatures = OrderedJson::array();
+    for (const SignatureRow& row : p.Signatures)
+        signatures.push_back({{"role", row.Role}, {"surname", row.Surname}, {"date", row.Date}});
+    return {{"designation", p.Designation}, {"object", p.Object},           {"name", p.Name},
+            {"organisation", p.Organisation}, {"stage", p.Stage},         {"signatures", std::move(signatures)},
+            {"frame", p.Frame}};
+}
+
 // --- Reading -----------------------------------------------------------------------------
 
 const Json& Member(const Json& object, const char* key)
@@ -174,6 +184,25 @@ DeviceInput ReadDevice(const Json& json)
     d.KZPPText = Text(json, "fuseSafetyFactor");
     d.TimePPText = Text(json, "fuseTime");
     return d;
+}
+
+DocumentParticulars ReadParticulars(const Json& json)
+{
+    DocumentParticulars p;
+    p.Designation = Text(json, "designation");
+    p.Object = Text(json, "object");
+    p.Name = Text(json, "name");
+    p.Organisation = Text(json, "organisation");
+    p.Stage = Text(json, "stage");
+    const Json& signatures = Member(json, "signatures");
+    if (!signatures.is_array() || signatures.size() != static_cast<std::size_t>(kSignatureRows))
+        throw DamagedProject();
+    for (int i = 0; i < kSignatureRows; ++i) {
+        const Json& row = signatures[static_cast<std::size_t>(i)];
+        p.Signatures[i] = SignatureRow{Text(row, "role"), Text(row, "surname"), Text(row, "date")};
+    }
+    p.Frame = Flag(json, "frame");
+    return p;
 }
 
 // A cell that the grid takes from a report: the okz file must be able to write it again.
@@ -350,7 +379,10 @@ std::string ProjectFileBytes(const ReportTable& table)
     OrderedJson rows = OrderedJson::array();
     for (int r = 0; r <= last; ++r)
         rows.push_back(RowJson(table.Row(r)));
-    const OrderedJson project = {{"format", kFormatMark}, {"version", VersionFor(table, last)}, {"rows", std::move(rows)}};
+    OrderedJson project = {{"format", kFormatMark}, {"version", VersionFor(table, last)}};
+    if (table.Particulars())
+        project["document"] = ParticularsJson(*table.Particulars());
+    project["rows"] = std::move(rows);
     // The cells and inputs are UTF-8 throughout; a stray byte would not stop the save.
     return project.dump(2, ' ', false, OrderedJson::error_handler_t::replace) + "\n";
 }
@@ -418,9 +450,12 @@ ProjectContent ParseProjectFile(std::string_view bytes, const NumberFormat& form
             content.Rows.push_back(ReadRow(row, format, recalculated));
             content.RecalculatedRows += recalculated ? 1 : 0;
         }
+        if (const auto document = project.find("document"); document != project.end())
+            content.Particulars = ReadParticulars(*document);
     } catch (const DamagedProject&) {
         content.Rows.clear();
         content.RecalculatedRows = 0;
+        content.Particulars.reset();
         content.Status = ProjectStatus::Damaged;
         return content;
     }

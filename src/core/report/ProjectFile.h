@@ -2,8 +2,11 @@
 // The Zomir project file (*.zomir): the report as UTF-8 JSON. Beside each row's twelve cells as
 // the grid shows them it keeps, for a point that has them, the texts the point was calculated
 // from (the circuit's fields, the device dialog's fields and whether the device was confirmed).
-// The computed values are not stored: loading recalculates them from those texts.
+// The computed values are not stored: loading recalculates them from those texts. A project
+// whose note was given its particulars keeps them in a member of their own, "document"; a
+// project without it reads as one whose report has none.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +19,13 @@ namespace zomir {
 
 // The newest format version this program writes; it reads every version up to it. Version 2
 // adds the device's part as shown (a row's "deviceAsShown"); a project without it is written as
-// version 1, which older programs read.
+// version 1, which older programs read. The particulars ("document") do not change the
+// version: they are an optional member that a reader of version 1 passes over.
 inline constexpr int kProjectFormatVersion = 2;
 
 // The bytes of a project for a table: the rows from row 0 to the last row with a name (as the
-// okz file has them), pretty-printed JSON ending with a line end.
+// okz file has them) and the particulars where the table has them, pretty-printed JSON ending
+// with a line end.
 std::string ProjectFileBytes(const ReportTable& table);
 
 enum class ProjectStatus {
@@ -43,6 +48,7 @@ struct ProjectContent {
     // Rows whose stored cells showed other values than their inputs give: they took the
     // recalculated cells. Cells that differ only by the saving user's separators do not count.
     int RecalculatedRows = 0;
+    std::optional<DocumentParticulars> Particulars;  // a member "document" that reads whole
 };
 
 // Reads a project. A point with inputs gets its record recalculated from them with `format`'s

@@ -120,6 +120,7 @@ void ApplyReportFile(ReportModel& model, ReportFileContent content)
     table.SetRowCount(rowCount);
     for (int i = 0; i < rowCount && static_cast<std::size_t>(i) < lines; ++i)
         table.SetRow(i, std::move(content.Rows[static_cast<std::size_t>(i)]));
+    table.SetParticulars(std::move(content.Particulars));
     // Notifies the window and lets the current row follow a shorter table.
     model.SetRowCount(rowCount);
 }
@@ -215,6 +216,7 @@ AnyReportFileContent ParseAnyReportFile(const std::string& fileName, std::string
     if (project.Status == ProjectStatus::Read) {
         read.Content.Rows = std::move(project.Rows);
         read.RecalculatedRows = project.RecalculatedRows;
+        read.Content.Particulars = std::move(project.Particulars);
     } else {
         read.Refusal = ProjectStatusMessage(project);
     }

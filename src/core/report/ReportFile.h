@@ -2,6 +2,7 @@
 // The okz report file: one line per report row, "|" before and after each of the twelve
 // cells, CR LF at the end of a line, Windows-1251 on disk (the table holds UTF-8).
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ std::string ReportFileBytes(const ReportTable& table);
 struct ReportFileContent {
     std::vector<ReportRow> Rows;
     bool Damaged = false;
+    std::optional<DocumentParticulars> Particulars;  // a project's; an okz file has none
 };
 
 // Splits the bytes into lines (CR LF, a lone LF or a lone CR end a line; a last line without
@@ -33,7 +35,7 @@ struct ReportFileContent {
 ReportFileContent ParseReportFile(std::string_view bytes);
 
 // Replaces the table with the rows read: all cells cleared, the row count max(14, lines),
-// then line i into row i.
+// then line i into row i; the table's particulars become the file's (none for an okz file).
 void ApplyReportFile(ReportModel& model, ReportFileContent content);
 
 // The file operations. Failures raise InOutError with the platform's text. Saving replaces

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The report: a grid of text cells, 12 columns, at least 14 rows. Qt-free; the report
-// window shows it through a Qt model. Cells hold UTF-8.
+// The report: a grid of text cells, 12 columns, at least 14 rows, and the particulars of its
+// calculation note where the report has them. Qt-free; the report window shows it through a
+// Qt model. Cells hold UTF-8.
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "report/DocumentParticulars.h"
 #include "report/PointDetails.h"
 
 namespace zomir {
@@ -48,10 +51,16 @@ public:
     // Rows from row 0 up to the first row whose name cell is empty.
     int FilledRowCount() const;
 
+    // The note's particulars: a project's, or those the user gave; none for an okz report.
+    // They belong to the document, not to its rows: emptying the rows keeps them.
+    const std::optional<DocumentParticulars>& Particulars() const { return particulars_; }
+    void SetParticulars(std::optional<DocumentParticulars> particulars) { particulars_ = std::move(particulars); }
+
     bool operator==(const ReportTable&) const = default;
 
 private:
     std::vector<ReportRow> rows_;
+    std::optional<DocumentParticulars> particulars_;
 };
 
 } // namespace zomir
