@@ -3,7 +3,6 @@
 // program's name, version, desktop entry and icon, the windows, the event loop, and a report
 // file given on the command line opened in the report window.
 #pragma once
-#include <QIcon>
 #include <memory>
 #include <string>
 
@@ -13,9 +12,6 @@ class MainWindow;
 
 // main(): everything from the command line to the end of the event loop; the exit code.
 int RunProgram(int argc, char* argv[]);
-
-// The program's icon, every size of its drawing (16 to 256 pixels).
-QIcon ProgramIcon();
 
 // Everything before the event loop, once the application object exists: the regional
 // settings and their change hook, the main window (which makes the others) shown.
