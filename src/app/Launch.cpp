@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <utility>
 
 #include "CommandLine.h"
 #include "export/SpreadsheetExport.h"
 #include "common/PlatformError.h"
 #include "MainWindow.h"
 #include "NoteOutput.h"
+#include "platform/DialogSet.h"
 #include "platform/FileNames.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
@@ -59,11 +61,11 @@ int WriteNoteFromCommandLine(const CommandLine& line, int argc, char* argv[])
 
 } // namespace
 
-std::unique_ptr<MainWindow> StartProgram()
+std::unique_ptr<MainWindow> StartProgram(std::unique_ptr<DialogSet> dialogs)
 {
     InstallRegionalSettingsHook();
     InstallQtDialogTexts();
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(std::move(dialogs));
     window->show();
     return window;
 }
@@ -114,7 +116,7 @@ int RunProgram(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ZOMIR_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZOMIR_APP_ID));
     QApplication::setWindowIcon(ProgramIcon());
-    const std::unique_ptr<MainWindow> window = StartProgram();
+    const std::unique_ptr<MainWindow> window = StartProgram(std::make_unique<PlatformDialogSet>());
     if (!fileName.empty())
         OpenReportAtStart(*window, fileName);
     const int code = app.exec();
