@@ -14,11 +14,11 @@
 
 #include "calc/CalcRecord.h"
 #include "common/RecordingMessages.h"
+#include "NetworkWindow.h"
+#include "platform/DialogSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "ProgramWindows.h"
-#include "NetworkWindow.h"
-#include "platform/DialogSet.h"
 #include "ReachWindow.h"
 #include "WindowDriver.h"
 
