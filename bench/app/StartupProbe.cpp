@@ -8,11 +8,12 @@
 
 #include "Launch.h"
 #include "MainWindow.h"
+#include "platform/DialogSet.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    const auto window = zomir::StartProgram();
+    const auto window = zomir::StartProgram(std::make_unique<zomir::PlatformDialogSet>());
     // Start-up ends at the first idle; the process leaves there, without the teardown at exit
     // (the windows, the file dialogs' threads), which is not part of starting.
     QTimer::singleShot(0, &app, [] { std::_Exit(0); });

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <utility>
 
 #include "AboutDialog.h"
 #include "calc/ShortCircuit.h"
@@ -21,14 +22,15 @@
 #include "device/ProtectiveDevice.h"
 #include "DeviceDialog.h"
 #include "Glyphs.h"
-#include "Launch.h"
 #include "Look.h"
 #include "note/WindowTexts.h"
+#include "platform/DialogSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Hints.h"
 #include "platform/Locale.h"
 #include "PointNameDialog.h"
+#include "ProgramIcon.h"
 #include "ReachWindow.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
@@ -191,7 +193,9 @@ void CenteredCaptions(QWidget* parent, const QStringList& lines, int centreX, in
 
 } // namespace
 
-MainWindow::MainWindow()
+MainWindow::MainWindow() : MainWindow(std::make_unique<PlatformDialogSet>()) {}
+
+MainWindow::MainWindow(std::unique_ptr<DialogSet> dialogs) : dialogs_(std::move(dialogs))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(kTitle);
@@ -289,7 +293,7 @@ PointNameDialog& MainWindow::pointNameDialog()
 ReportWindow& MainWindow::reportWindow()
 {
     if (!reportWindow_) {
-        reportWindow_ = new ReportWindow(this);
+        reportWindow_ = new ReportWindow(*dialogs_, this);
         connect(reportWindow_, &ReportWindow::pointOpened, this, &MainWindow::openPoint);
         connect(reportWindow_, &ReportWindow::reportChanged, this, &MainWindow::refreshOpenedPoint);
     }
@@ -692,7 +696,7 @@ void MainWindow::showAnalysis()
 {
     Guarded([this] {
         if (!reachWindow_) {
-            reachWindow_ = new ReachWindow(record_, this);
+            reachWindow_ = new ReachWindow(record_, *dialogs_, this);
             reachWindow_->setCalculation(lastCalculated_);
         }
         reachWindow_->show();

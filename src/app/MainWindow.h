@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The main window: the circuit's fields, the result line, the protective device's status
 // line, and the buttons and menu that open every other window. It owns the calculation
-// record and the windows it opens (its children, so that Qt deletes them with it), passes
-// them the record by reference and connects their signals.
+// record, the set of file and print dialogs, and the windows it opens (its children, so that Qt
+// deletes them with it); it passes them the record and the dialogs by reference and connects
+// their signals.
 #pragma once
 #include <QMainWindow>
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "calc/CalcRecord.h"
@@ -25,6 +27,7 @@ class QWidget;
 namespace zomir {
 
 class AboutDialog;
+class DialogSet;
 class DeviceDialog;
 class PointNameDialog;
 class ReachWindow;
@@ -34,11 +37,16 @@ class ResultsWindow;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The program with the platform's dialogs.
     MainWindow();
+    // The program with the file and print dialogs that `dialogs` makes.
+    explicit MainWindow(std::unique_ptr<DialogSet> dialogs);
     ~MainWindow() override;
 
     // The record of the last calculation and of the protective device.
     const CalcRecord& record() const { return record_; }
+    // The set that the windows' file and print dialogs come from.
+    DialogSet& dialogs() const { return *dialogs_; }
 
     // The windows that the menu and the buttons open, each made when it is first asked for.
     ResultsWindow& resultsWindow();
@@ -118,8 +126,9 @@ private:
     // enabled while a point is open and the last calculation succeeded.
     void refreshOpenedPoint();
 
-    // The record of the last calculation and of the protective device; the windows that refer
-    // to it are deleted before it, in the destructor.
+    // The dialogs and the record of the last calculation and of the protective device; the
+    // windows that refer to them are deleted before them, in the destructor.
+    std::unique_ptr<DialogSet> dialogs_;
     CalcRecord record_;
 
     QComboBox* TransPowerComboBox = nullptr;

@@ -102,8 +102,9 @@ private:
     const Picture* sheet_ = nullptr;
 };
 
-NetworkWindow::NetworkWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), pngDialog_(this, PictureKind::Png), svgDialog_(this, PictureKind::Svg)
+NetworkWindow::NetworkWindow(DialogSet& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), pngDialog_(dialogs.pictureDialog(this, PictureKind::Png)),
+      svgDialog_(dialogs.pictureDialog(this, PictureKind::Svg))
 {
     setObjectName(QStringLiteral("NetworkForm"));
     setWindowTitle(QStringLiteral("Схема сети"));
@@ -324,7 +325,7 @@ void NetworkWindow::savePng()
 {
     Guarded([this] {
         std::string fileName = offeredName("png");
-        if (!PictureFileDialog(PictureKind::Png, pngDialog_).Execute(fileName))
+        if (!pngDialog_->Execute(fileName))
             return;
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -338,7 +339,7 @@ void NetworkWindow::saveSvg()
 {
     Guarded([this] {
         std::string fileName = offeredName("svg");
-        if (!PictureFileDialog(PictureKind::Svg, svgDialog_).Execute(fileName))
+        if (!svgDialog_->Execute(fileName))
             return;
         Save(QByteArray::fromStdString(WriteSvg(sheets_.at(static_cast<std::size_t>(current_)))), fileName);
     });

@@ -6,10 +6,11 @@
 #pragma once
 #include <QImage>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "network/NetworkTree.h"
-#include "platform/PictureDialogs.h"
+#include "platform/DialogSet.h"
 #include "plot/Picture.h"
 
 class QComboBox;
@@ -25,7 +26,8 @@ class NetworkSheetView;
 class NetworkWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit NetworkWindow(QWidget* parent);
+    // `dialogs`: the program's set, which the save dialogs come from.
+    NetworkWindow(DialogSet& dialogs, QWidget* parent);
 
     // The network of the table's points, laid out anew. The sheet shown stays shown while the
     // network still has it. Floating-point faults propagate, leaving the window as it was.
@@ -72,8 +74,8 @@ private:
     NetworkTree tree_;
     std::vector<Picture> sheets_;
     int current_ = 0;
-    PlatformPictureDialog pngDialog_;
-    PlatformPictureDialog svgDialog_;
+    std::unique_ptr<FileDialog> pngDialog_;
+    std::unique_ptr<FileDialog> svgDialog_;
     NetworkSheetView* view_ = nullptr;
 };
 

@@ -61,8 +61,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-ReachWindow::ReachWindow(const CalcRecord& record, QWidget* parent)
-    : QWidget(parent, Qt::Window), record_(record), pngDialog_(this, PictureKind::Png), svgDialog_(this, PictureKind::Svg)
+ReachWindow::ReachWindow(const CalcRecord& record, DialogSet& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window), record_(record), pngDialog_(dialogs.pictureDialog(this, PictureKind::Png)),
+      svgDialog_(dialogs.pictureDialog(this, PictureKind::Svg))
 {
     setObjectName(QStringLiteral("ReachForm"));
     setWindowTitle(QStringLiteral("Предельная длина линии"));
@@ -228,7 +229,7 @@ void ReachWindow::savePng()
 {
     Guarded([this] {
         std::string fileName;
-        if (!PictureFileDialog(PictureKind::Png, pngDialog_).Execute(fileName))
+        if (!pngDialog_->Execute(fileName))
             return;
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -242,7 +243,7 @@ void ReachWindow::saveSvg()
 {
     Guarded([this] {
         std::string fileName;
-        if (!PictureFileDialog(PictureKind::Svg, svgDialog_).Execute(fileName))
+        if (!svgDialog_->Execute(fileName))
             return;
         const QByteArray bytes = Plot->svg();
         SaveFileBytes(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

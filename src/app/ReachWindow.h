@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include "calc/CalcRecord.h"
-#include "platform/PictureDialogs.h"
+#include <memory>
+
+#include "platform/DialogSet.h"
 
 class QComboBox;
 class QLabel;
@@ -20,8 +22,9 @@ class ReachPlot;
 class ReachWindow : public QWidget {
     Q_OBJECT
 public:
-    // `record`: the program's record, which the device is read from.
-    ReachWindow(const CalcRecord& record, QWidget* parent);
+    // `record`: the program's record, which the device is read from; `dialogs`: the program's
+    // set, which the save dialogs come from.
+    ReachWindow(const CalcRecord& record, DialogSet& dialogs, QWidget* parent);
 
     // The record of the last successful calculation: a copy, since a failed calculation later
     // overwrites some of the program's fields. The device is read from the program's record.
@@ -47,8 +50,8 @@ private:
 
     const CalcRecord& record_;
     CalcRecord calculated_;
-    PlatformPictureDialog pngDialog_;
-    PlatformPictureDialog svgDialog_;
+    std::unique_ptr<FileDialog> pngDialog_;
+    std::unique_ptr<FileDialog> svgDialog_;
 
     QComboBox* SegmentComboBox = nullptr;
     QLabel* ReachLabel = nullptr;

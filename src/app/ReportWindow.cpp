@@ -177,7 +177,7 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, Glyph glyph, int
 
 } // namespace
 
-ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
+ReportWindow::ReportWindow(DialogSet& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("ReportForm"));
     setWindowTitle(QStringLiteral("Отчет"));
@@ -192,10 +192,10 @@ ReportWindow::ReportWindow(QWidget* parent) : QDialog(parent)
     createConnections();
     updateOpenButton();
 
-    saveDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Save, "SaveDialog");
-    openDialog_ = std::make_unique<PlatformFileDialog>(this, FileDialogRole::Open, "OpenDialog");
-    pdfDialog_ = std::make_unique<PlatformPictureDialog>(this, PictureKind::Pdf);
-    printDialog_ = std::make_unique<PlatformPrintDialog>(this);
+    saveDialog_ = dialogs_.reportFileDialog(this, FileDialogRole::Save);
+    openDialog_ = dialogs_.reportFileDialog(this, FileDialogRole::Open);
+    pdfDialog_ = dialogs_.pictureDialog(this, PictureKind::Pdf);
+    printDialog_ = dialogs_.printDialog(this);
 
     SetHelpFile(this, QStringLiteral("help 2.0.hlp"));
     SetHelpContext(this, 35);
@@ -227,7 +227,7 @@ DeleteAllDialog& ReportWindow::deleteAllDialog()
 NetworkWindow& ReportWindow::networkWindow()
 {
     if (!networkWindow_) {
-        networkWindow_ = new NetworkWindow(this);
+        networkWindow_ = new NetworkWindow(dialogs_, this);
         // The grid learns of every change of the table: the diagram shown redraws with it.
         auto follow = [this] {
             if (networkWindow_->isVisible())
@@ -558,14 +558,14 @@ void ReportWindow::moveRowDown()
 void ReportWindow::saveReport()
 {
     Guarded([&] {
-        NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
+        NameKeepingDialog dialog(*saveDialog_);
         showSaved(WriteReportFile(model_, dialog, Messages()), dialog.name);
     });
 }
 
 bool ReportWindow::settleUnsaved()
 {
-    NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Save, *saveDialog_));
+    NameKeepingDialog dialog(*saveDialog_);
     const UnsavedReportOutcome outcome = SettleUnsavedReport(model_, dialog, Messages());
     showSaved(outcome.Written, dialog.name);
     return outcome.GoOn;
@@ -584,7 +584,7 @@ void ReportWindow::loadReport()
     Guarded([&] {
         if (!settleUnsaved())
             return;
-        NameKeepingDialog dialog(ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        NameKeepingDialog dialog(*openDialog_);
         const int changes = tableChanges_;
         const int recalculated = LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
         showRecalculated(recalculated);
@@ -598,7 +598,7 @@ void ReportWindow::loadReportFrom(const std::string& fileName)
     Guarded([&] {
         if (!settleUnsaved())
             return;
-        GivenFileThenDialog given(fileName, ReportFileDialog(FileDialogRole::Open, *openDialog_));
+        GivenFileThenDialog given(fileName, *openDialog_);
         NameKeepingDialog dialog(given);
         const int changes = tableChanges_;
         const int recalculated = LoadReportFileInto(model_, dialog, Messages(), CurrentNumberFormat());
@@ -635,7 +635,7 @@ void ReportWindow::printNote()
             const WaitCursor wait;
             pages = LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat());
         }
-        NotePrintDialog(*printDialog_).Execute([&pages](QPrinter& printer) { PrintNotePages(printer, pages); });
+        printDialog_->Execute([&pages](QPrinter& printer) { PrintNotePages(printer, pages); });
     });
 }
 
@@ -643,7 +643,7 @@ void ReportWindow::saveNotePdf()
 {
     Guarded([&] {
         std::string pdfName = PdfNameFor(fileName_);
-        if (!ChooseFileToWrite(PictureFileDialog(PictureKind::Pdf, *pdfDialog_), Messages(), pdfName))
+        if (!ChooseFileToWrite(*pdfDialog_, Messages(), pdfName))
             return;
         const WaitCursor wait;
         WriteNotePdf(LayoutNote(model_.Table(), MakeNoteInfo(fileName_), CurrentNumberFormat()), pdfName);

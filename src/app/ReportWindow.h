@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FileDialogs.h"
-#include "platform/PictureDialogs.h"
-#include "platform/PrintDialogs.h"
+#include "platform/DialogSet.h"
 #include "report/OpenedPoint.h"
 #include "report/ReportModel.h"
 
@@ -37,7 +35,9 @@ class ReportGridModel;
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ReportWindow(QWidget* parent = nullptr);
+    // `dialogs`: the program's set, which the window's file and print dialogs come from and
+    // which it hands on to the windows it makes.
+    explicit ReportWindow(DialogSet& dialogs, QWidget* parent = nullptr);
     ~ReportWindow() override;
 
     // The report: the table, the grid's current row and selection.
@@ -153,6 +153,7 @@ private:
         int unitOffset = 0;
     };
 
+    DialogSet& dialogs_;
     ReportModel model_;
     ReportGridModel* gridModel_ = nullptr;
     DeleteAllDialog* deleteAllDialog_ = nullptr;
@@ -160,10 +161,10 @@ private:
     DocumentDialog* documentDialog_ = nullptr;
     QWidget* headingStrip_ = nullptr;
     std::array<Heading, kReportCols> headings_{};
-    std::unique_ptr<PlatformFileDialog> saveDialog_;
-    std::unique_ptr<PlatformFileDialog> openDialog_;
-    std::unique_ptr<PlatformPictureDialog> pdfDialog_;
-    std::unique_ptr<PlatformPrintDialog> printDialog_;
+    std::unique_ptr<FileDialog> saveDialog_;
+    std::unique_ptr<FileDialog> openDialog_;
+    std::unique_ptr<FileDialog> pdfDialog_;
+    std::unique_ptr<PrintDialog> printDialog_;
     std::string fileName_;
     int tableChanges_ = 0;  // how often the table changed, to tell a load that read
     bool syncing_ = false;

@@ -134,17 +134,15 @@ void NetworkWindowTest::init()
     pngDialog = ScriptedDialog{};
     svgDialog = ScriptedDialog{};
     SetMessages(&messages);
-    SetPictureFileDialog(PictureKind::Png, &pngDialog);
-    SetPictureFileDialog(PictureKind::Svg, &svgDialog);
     // The report window alone on the screen, under the pointer.
     CreateWindows();
+    Dialogs().setPictureDialog(PictureKind::Png, &pngDialog);
+    Dialogs().setPictureDialog(PictureKind::Svg, &svgDialog);
     SetCurrentNumberFormat(format);
 }
 
 void NetworkWindowTest::cleanup()
 {
-    SetPictureFileDialog(PictureKind::Png, nullptr);
-    SetPictureFileDialog(PictureKind::Svg, nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
     DestroyWindows();

@@ -70,20 +70,16 @@ private slots:
         CreateWindows();
         SetMessages(&messages_);
         SetCurrentNumberFormat(NumberFormat{".", ","});
-        SetPictureFileDialog(PictureKind::Pdf, &pdf_);
-        SetReportFileDialog(FileDialogRole::Save, &save_);
-        SetReportFileDialog(FileDialogRole::Open, &open_);
-        SetNotePrintDialog(&print_);
+        Dialogs().setPictureDialog(PictureKind::Pdf, &pdf_);
+        Dialogs().setReportFileDialog(FileDialogRole::Save, &save_);
+        Dialogs().setReportFileDialog(FileDialogRole::Open, &open_);
+        Dialogs().setPrintDialog(&print_);
         QVERIFY(dir_.isValid());
         reportWindow()->model().EditTable() = NoteTable(CurrentNumberFormat());
         reportWindow()->model().TableChanged();
     }
     void cleanupTestCase()
     {
-        SetPictureFileDialog(PictureKind::Pdf, nullptr);
-        SetReportFileDialog(FileDialogRole::Save, nullptr);
-        SetReportFileDialog(FileDialogRole::Open, nullptr);
-        SetNotePrintDialog(nullptr);
         SetMessages(nullptr);
         DestroyWindows();
     }

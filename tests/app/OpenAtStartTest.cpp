@@ -121,11 +121,10 @@ private slots:
     {
         CreateWindows();
         SetMessages(&messages_);
-        SetReportFileDialog(FileDialogRole::Open, &open_);
+        Dialogs().setReportFileDialog(FileDialogRole::Open, &open_);
     }
     void cleanup()
     {
-        SetReportFileDialog(FileDialogRole::Open, nullptr);
         SetMessages(nullptr);
         DestroyWindows();
     }

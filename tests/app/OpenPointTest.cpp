@@ -148,8 +148,8 @@ void OpenPointTest::init()
     SetMessages(&messages_);
     CreateWindows();
     SetCurrentNumberFormat(kFormat);
-    SetReportFileDialog(FileDialogRole::Save, &save_);
-    SetReportFileDialog(FileDialogRole::Open, &open_);
+    Dialogs().setReportFileDialog(FileDialogRole::Save, &save_);
+    Dialogs().setReportFileDialog(FileDialogRole::Open, &open_);
 }
 
 void OpenPointTest::cleanup()
@@ -157,8 +157,6 @@ void OpenPointTest::cleanup()
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
     DestroyWindows();
-    SetReportFileDialog(FileDialogRole::Save, nullptr);
-    SetReportFileDialog(FileDialogRole::Open, nullptr);
     SetMessages(nullptr);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The program's windows in tests: one main window per test, made as the program makes it,
-// and the windows it owns reached through it.
+// The program's windows in tests: one main window per test, made as the program makes it but
+// with the test's dialogs (ScriptedDialogSet), and the windows it owns reached through it.
 #pragma once
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "PointNameDialog.h"
 #include "ReportWindow.h"
 #include "ResultsWindow.h"
+#include "ScriptedDialogSet.h"
 
 namespace zomir::test {
 
@@ -24,13 +25,13 @@ inline std::unique_ptr<MainWindow>& ProgramWindow()
 // As the executable starts: the regional settings hook, the main window shown.
 inline void StartWindows()
 {
-    ProgramWindow() = StartProgram();
+    ProgramWindow() = StartProgram(std::make_unique<ScriptedDialogSet>());
 }
 
 // The main window alone, not shown.
 inline void CreateWindows()
 {
-    ProgramWindow() = std::make_unique<MainWindow>();
+    ProgramWindow() = std::make_unique<MainWindow>(std::make_unique<ScriptedDialogSet>());
 }
 
 inline void DestroyWindows()
@@ -41,6 +42,11 @@ inline void DestroyWindows()
 inline MainWindow* mainWindow()
 {
     return ProgramWindow().get();
+}
+// The dialogs of the program made last; they go with its main window.
+inline ScriptedDialogSet& Dialogs()
+{
+    return dynamic_cast<ScriptedDialogSet&>(mainWindow()->dialogs());
 }
 inline ResultsWindow* resultsWindow()
 {

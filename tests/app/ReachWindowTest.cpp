@@ -144,8 +144,6 @@ void ReachWindowTest::init()
 
 void ReachWindowTest::cleanup()
 {
-    SetPictureFileDialog(PictureKind::Png, nullptr);
-    SetPictureFileDialog(PictureKind::Svg, nullptr);
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
     DestroyWindows();
@@ -340,7 +338,7 @@ void ReachWindowTest::savePlot()
     QTemporaryDir folder;
     NamedDialog dialog;
     dialog.name = folder.filePath(png ? "план.png" : "план.svg");
-    SetPictureFileDialog(png ? PictureKind::Png : PictureKind::Svg, &dialog);
+    Dialogs().setPictureDialog(png ? PictureKind::Png : PictureKind::Svg, &dialog);
     Click(window, png ? "SavePngButton" : "SaveSvgButton");
     QCOMPARE(dialog.shown, 1);
     QVERIFY2(messages.entries.empty(), messages.entries.empty() ? "" : messages.entries[0].text.c_str());
@@ -378,7 +376,7 @@ void ReachWindowTest::saveFailureEndsInErrorBox()
     ReachWindow* window = OpenReach();
     NamedDialog dialog;
     dialog.name = QStringLiteral("/nonexistent-folder/plot.png");
-    SetPictureFileDialog(PictureKind::Png, &dialog);
+    Dialogs().setPictureDialog(PictureKind::Png, &dialog);
     Click(window, "SavePngButton");
     QCOMPARE(messages.entries.size(), size_t(1));
     QCOMPARE(messages.entries.front().kind, RecordingMessages::Kind::Error);
@@ -498,7 +496,7 @@ void ReachWindowTest::pictureStandsAlone()
     QTemporaryDir folder;
     NamedDialog dialog;
     dialog.name = folder.filePath("reach.svg");
-    SetPictureFileDialog(PictureKind::Svg, &dialog);
+    Dialogs().setPictureDialog(PictureKind::Svg, &dialog);
     Click(window, "SaveSvgButton");
     QFile file(dialog.name);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -84,14 +84,12 @@ private slots:
         CreateWindows();
         SetMessages(&messages_);
         SetCurrentNumberFormat(NumberFormat{".", ","});
-        SetReportFileDialog(FileDialogRole::Save, &save_);
-        SetReportFileDialog(FileDialogRole::Open, &open_);
+        Dialogs().setReportFileDialog(FileDialogRole::Save, &save_);
+        Dialogs().setReportFileDialog(FileDialogRole::Open, &open_);
         QVERIFY(dir_.isValid());
     }
     void cleanupTestCase()
     {
-        SetReportFileDialog(FileDialogRole::Save, nullptr);
-        SetReportFileDialog(FileDialogRole::Open, nullptr);
         SetMessages(nullptr);
         DestroyWindows();
     }

@@ -155,9 +155,9 @@ void UnsavedReportTest::init()
     save_ = ScriptedDialog{};
     open_ = ScriptedDialog{};
     SetMessages(&messages_);
-    SetReportFileDialog(FileDialogRole::Save, &save_);
-    SetReportFileDialog(FileDialogRole::Open, &open_);
     StartWindows();
+    Dialogs().setReportFileDialog(FileDialogRole::Save, &save_);
+    Dialogs().setReportFileDialog(FileDialogRole::Open, &open_);
     SetCurrentNumberFormat(NumberFormat{".", ","});
     mainWindow()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
@@ -168,8 +168,6 @@ void UnsavedReportTest::init()
 void UnsavedReportTest::cleanup()
 {
     DestroyWindows();
-    SetReportFileDialog(FileDialogRole::Save, nullptr);
-    SetReportFileDialog(FileDialogRole::Open, nullptr);
     SetMessages(nullptr);
 }
 

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Who owns which window: the dialogs built alone with only what they need, telling their owner
 // by signals; at start only the main window exists, and a window made late shows what it would
-// have shown had it been there from the start.
+// have shown had it been there from the start. The program's own dialogs belong to the window
+// that opens them.
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
+#include <utility>
 
 #include "calc/CalcRecord.h"
 #include "common/RecordingMessages.h"
+#include "NetworkWindow.h"
+#include "platform/DialogSet.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "ProgramWindows.h"
@@ -71,10 +76,24 @@ void AddPoint(const QString& name)
 }
 
 using Steps = std::function<void()>;
+using WindowOf = std::function<QWidget*()>;
+
+ReachWindow* ReachOf()
+{
+    mainWindow()->showAnalysis();
+    return mainWindow()->findChild<ReachWindow*>();
+}
+
+NetworkWindow* NetworkOf()
+{
+    reportWindow()->openNetwork();
+    return &reportWindow()->networkWindow();
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(WindowOf)
 
 class WindowOwnershipTest : public QObject {
     Q_OBJECT
@@ -154,7 +173,8 @@ private slots:
     // The report window's "Удалить все" empties the report through its own dialog's signal.
     void deleteAllEmptiesOwnersReport()
     {
-        ReportWindow report;
+        ScriptedDialogSet dialogs;
+        ReportWindow report(dialogs);
         report.model().EditTable().SetCell(0, 0, "К-1");
         report.model().SetRowCount(20);
         emit report.deleteAllDialog().deleteAllConfirmed();
@@ -181,6 +201,64 @@ private slots:
             QCOMPARE(mainWindow()->findChildren<QWidget*>(QString::fromLatin1(name)).size(), 1);
             QVERIFY(window->isWindow());
         }
+    }
+
+    // The program as the executable builds it, with the platform's dialogs: each action opens
+    // its own dialog, modal in front of the window that asked for it and kept by that window.
+    void platformDialogsBelongToTheirWindow_data()
+    {
+        QTest::addColumn<WindowOf>("window");
+        QTest::addColumn<Steps>("action");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("acceptMode");  // of a file dialog; -1: the print preview
+        const WindowOf report = [] { return reportWindow(); };
+        const int save = QFileDialog::AcceptSave;
+        QTest::newRow("report saved") << report << Steps([] { reportWindow()->saveReport(); }) << "SaveDialog" << save;
+        QTest::newRow("report loaded") << report << Steps([] { reportWindow()->loadReport(); }) << "OpenDialog"
+                                       << int(QFileDialog::AcceptOpen);
+        QTest::newRow("note as PDF") << report << Steps([] { reportWindow()->saveNotePdf(); }) << "SavePdfDialog" << save;
+        QTest::newRow("note printed") << report << Steps([] { reportWindow()->printNote(); }) << "PrintPreviewDialog"
+                                      << -1;
+        const WindowOf network = [] { return NetworkOf(); };
+        QTest::newRow("network as PNG") << network << Steps([] { NetworkOf()->savePng(); }) << "SavePngDialog" << save;
+        QTest::newRow("network as SVG") << network << Steps([] { NetworkOf()->saveSvg(); }) << "SaveSvgDialog" << save;
+        const WindowOf reach = [] { return ReachOf(); };
+        QTest::newRow("reach as PNG") << reach << Steps([] { ReachOf()->savePng(); }) << "SavePngDialog" << save;
+        QTest::newRow("reach as SVG") << reach << Steps([] { ReachOf()->saveSvg(); }) << "SaveSvgDialog" << save;
+    }
+
+    void platformDialogsBelongToTheirWindow()
+    {
+        QFETCH(WindowOf, window);
+        QFETCH(Steps, action);
+        QFETCH(QString, dialog);
+        QFETCH(int, acceptMode);
+
+        ProgramWindow() = StartProgram(std::make_unique<PlatformDialogSet>());
+        QVERIFY(!dynamic_cast<ScriptedDialogSet*>(&mainWindow()->dialogs()));
+        mainWindow()->calculate();
+        QWidget* owner = window();
+        QWidget* shown = nullptr;
+        for (int showing = 0; showing < 2; ++showing) {
+            WhenModalOpens([&](QWidget* modal) {
+                shown = modal;
+                QCOMPARE(modal->objectName(), dialog);
+                QCOMPARE(modal->parentWidget(), owner);
+                if (acceptMode >= 0)
+                    QCOMPARE(int(qobject_cast<QFileDialog*>(modal)->acceptMode()), acceptMode);
+                modal->close();
+            });
+            QWidget* const before = std::exchange(shown, nullptr);
+            action();
+            QVERIFY2(shown, "no dialog opened");
+            // Shown again, it is the same dialog, kept by its window.
+            if (showing == 1)
+                QCOMPARE(shown, before);
+        }
+        QCOMPARE(owner->findChildren<QDialog*>(dialog, Qt::FindDirectChildrenOnly).size(), 1);
+        QVERIFY(messages_.entries.empty());
+        for (QWidget* top : QApplication::topLevelWidgets())
+            top->close();
     }
 
     // Each case runs twice on a fresh program: once with the window made before the steps, as

@@ -11,13 +11,6 @@
 namespace zomir {
 
 namespace {
-FileDialog* replacements[2] = {nullptr, nullptr};
-
-int Index(FileDialogRole role)
-{
-    return role == FileDialogRole::Save ? 0 : 1;
-}
-
 const QString kOkzFilter = QStringLiteral("Документ Зомир (*.okz)");
 const QString kProjectFilter = QStringLiteral("Проект Зомир (*.zomir)");
 
@@ -84,18 +77,6 @@ ReportFileFormat ChosenReportFormat(const QFileDialog* dialog)
 ReportFileFormat PlatformFileDialog::ChosenFormat() const
 {
     return dialog_ ? ChosenReportFormat(dialog_) : ReportFileFormat::Okz;
-}
-
-FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog)
-{
-    if (FileDialog* replacement = replacements[Index(role)])
-        return *replacement;
-    return platformDialog;
-}
-
-void SetReportFileDialog(FileDialogRole role, FileDialog* replacement)
-{
-    replacements[Index(role)] = replacement;
 }
 
 } // namespace zomir

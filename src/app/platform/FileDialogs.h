@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The platform's save and open dialogs for report files, behind the small interface that the
-// save and load operations take, so that tests can put scripted dialogs in their place.
+// save and load operations take (the windows get them from their DialogSet).
 #pragma once
 #include <string>
 
@@ -42,11 +42,5 @@ private:
     const char* objectName_;
     QFileDialog* dialog_ = nullptr;
 };
-
-// The dialog that the report window uses for `role`: the replacement a test put in place,
-// else the window's own platform dialog.
-FileDialog& ReportFileDialog(FileDialogRole role, FileDialog& platformDialog);
-// nullptr puts the platform's dialog back.
-void SetReportFileDialog(FileDialogRole role, FileDialog* replacement);
 
 } // namespace zomir

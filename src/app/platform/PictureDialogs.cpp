@@ -10,13 +10,6 @@
 namespace zomir {
 
 namespace {
-FileDialog* replacements[3] = {nullptr, nullptr, nullptr};
-
-int Index(PictureKind kind)
-{
-    return static_cast<int>(kind);
-}
-
 struct KindTexts {
     const char* objectName;
     const char* filter;
@@ -53,18 +46,6 @@ bool PlatformPictureDialog::Execute(std::string& fileName)
     if (!fileName.empty())
         dialog_->selectFile(QtFileName(fileName));
     return RunFileDialog(dialog_, fileName);
-}
-
-FileDialog& PictureFileDialog(PictureKind kind, FileDialog& platformDialog)
-{
-    if (FileDialog* replacement = replacements[Index(kind)])
-        return *replacement;
-    return platformDialog;
-}
-
-void SetPictureFileDialog(PictureKind kind, FileDialog* replacement)
-{
-    replacements[Index(kind)] = replacement;
 }
 
 } // namespace zomir

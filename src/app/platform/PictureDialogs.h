@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The save dialogs for pictures of plots (PNG and SVG) and for the calculation note (PDF),
-// behind the same small interface as the report's file dialogs, so that tests can put
-// scripted dialogs in their place.
+// behind the same small interface as the report's file dialogs (the windows get them from
+// their DialogSet).
 #pragma once
 #include <string>
 
@@ -26,10 +26,5 @@ private:
     PictureKind kind_;
     QFileDialog* dialog_ = nullptr;
 };
-
-// The dialog in use for `kind`: the replacement a test put in place, else `platformDialog`.
-FileDialog& PictureFileDialog(PictureKind kind, FileDialog& platformDialog);
-// nullptr puts the platform's dialog back.
-void SetPictureFileDialog(PictureKind kind, FileDialog* replacement);
 
 } // namespace zomir

@@ -6,10 +6,6 @@
 
 namespace zomir {
 
-namespace {
-PrintDialog* replacement = nullptr;
-} // namespace
-
 PlatformPrintDialog::~PlatformPrintDialog()
 {
     // The preview goes before the printer it shows.
@@ -34,16 +30,6 @@ void PlatformPrintDialog::Execute(const PrintDocument& document)
         });
     dialog_->exec();
     QObject::disconnect(drawing);
-}
-
-PrintDialog& NotePrintDialog(PrintDialog& platformDialog)
-{
-    return replacement ? *replacement : platformDialog;
-}
-
-void SetNotePrintDialog(PrintDialog* dialog)
-{
-    replacement = dialog;
 }
 
 } // namespace zomir

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The platform's print dialog with a preview, behind a small interface, so that tests can put
-// a scripted printer in its place.
+// The platform's print dialog with a preview, behind a small interface (the windows get it
+// from their DialogSet).
 #pragma once
 #include <functional>
 
@@ -34,10 +34,5 @@ private:
     QPrinter* printer_ = nullptr;
     QPrintPreviewDialog* dialog_ = nullptr;
 };
-
-// The dialog in use: the replacement a test put in place, else `platformDialog`.
-PrintDialog& NotePrintDialog(PrintDialog& platformDialog);
-// nullptr puts the platform's dialog back.
-void SetNotePrintDialog(PrintDialog* replacement);
 
 } // namespace zomir
