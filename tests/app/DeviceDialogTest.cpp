@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "platform/Locale.h"
 #include "calc/CalcRecord.h"
 #include "common/MessageSink.h"
 #include "common/RecordingMessages.h"
@@ -102,6 +103,8 @@ private slots:
         messages.Clear();
         SetMessages(&messages);
         CreateWindows();
+        // The texts the checks expect are written with "." whatever the machine's settings.
+        SetCurrentNumberFormat(NumberFormat{".", ","});
     }
     void cleanup()
     {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Locale.h"
 #include "ScriptedDialog.h"
 #include "common/PlatformError.h"
 #include "common/RecordingMessages.h"
@@ -122,6 +123,8 @@ private slots:
         CreateWindows();
         SetMessages(&messages_);
         Dialogs().setReportFileDialog(FileDialogRole::Open, &open_);
+        // The texts the checks expect are written with "." whatever the machine's settings.
+        SetCurrentNumberFormat(NumberFormat{".", ","});
     }
     void cleanup()
     {
