@@ -81,7 +81,7 @@ check_program() {  # PROGRAM REPORTS [OPTIONS...]
     local text
     text=$(pdftotext -layout "$pdf" - 2>/dev/null || true)
     for expected in "Расчет токов однофазного короткого замыкания" "отчёт №3.okz" "Щит №2" "1,246.68" \
-                    "Тср < 0,4 с" "Лист 1 из"; do
+                    "Тср < 0,4 с" "Исходные данные" "Листов"; do
       grep -qF -- "$expected" <<<"$text" || fail "$program $* --pdf: the note lacks \"$expected\""
     done
   else
