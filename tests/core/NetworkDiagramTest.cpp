@@ -236,8 +236,9 @@ TEST_P(NetworkDiagramTest, StaysOnItsSheetsAndContinuesInWords)
             // A repeated head names the earlier sheet its row begins on.
             const std::string begins = "(начало на листе ";
             for (const std::string& text : Texts(sheets[s])) {
-                if (!style.SheetCount)
+                if (!style.SheetCount) {
                     EXPECT_EQ(text.find(", лист "), std::string::npos) << text;
+                }
                 const std::size_t at = text.find(begins);
                 if (at != std::string::npos && at + begins.size() < text.size() &&
                     std::isdigit(static_cast<unsigned char>(text[at + begins.size()]))) {

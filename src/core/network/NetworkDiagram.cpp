@@ -69,9 +69,44 @@ public:
     double TextX(int level) const { return Left() + (level + 1) * step_ + 3; }
     double MarkRadius() const { return std::max(2.0, std::min(step_ / 2 - 3, metrics_.Height() / 2 - 1)); }
 
+    // The text broken into lines no wider than `width`: after a comma or a semicolon where the
+    // parts between them fit, so that a value keeps its unit; else at blanks, and a word wider
+    // than that between characters.
+    std::vector<std::string> Fit(const std::string& text, bool bold, double width) const
+    {
+        std::vector<std::string> lines;
+        std::string current;
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t end = std::string::npos;
+            for (std::size_t i = text.find(' ', at); i != std::string::npos; i = text.find(' ', i + 1))
+                if (i > 0 && (text[i - 1] == ',' || text[i - 1] == ';')) {
+                    end = i;
+                    break;
+                }
+            const std::string phrase = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const std::string joined = current.empty() ? phrase : current + " " + phrase;
+            if (metrics_.Width(joined, bold) <= width) {
+                current = joined;
+            } else {
+                if (!current.empty())
+                    lines.push_back(current);
+                std::vector<std::string> pieces = FitWords(phrase, bold, width);
+                current = std::move(pieces.back());
+                pieces.pop_back();
+                lines.insert(lines.end(), pieces.begin(), pieces.end());
+            }
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        lines.push_back(current);
+        return lines;
+    }
+
     // The text broken at blanks into lines no wider than `width`; a word wider than that is
     // broken between characters.
-    std::vector<std::string> Fit(const std::string& text, bool bold, double width) const
+    std::vector<std::string> FitWords(const std::string& text, bool bold, double width) const
     {
         std::vector<std::string> lines;
         std::string current;
@@ -352,10 +387,13 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
     };
 
     // Columns with every text whole; where the network takes more than a sheet so, more of them
-    // with the segments' descriptions broken, when that takes fewer sheets.
+    // with the segments' descriptions and the points' currents and devices broken (the heads,
+    // the points' names and verdicts kept whole), when that takes fewer sheets.
     Pages pages = paginate(columnsFitting([](const Row&, std::size_t) { return true; }));
     if (pages.SheetCount() > 1) {
-        const int more = columnsFitting([](const Row& row, std::size_t t) { return row.Symbol != Mark::Board || t == 0; });
+        const int more = columnsFitting([](const Row& row, std::size_t t) {
+            return t == 0 || (row.Symbol != Mark::Board && !(row.Symbol == Mark::Point && t == 1));
+        });
         if (more > pages.PerSheet) {
             Pages denser = paginate(more);
             if (denser.SheetCount() < pages.SheetCount())

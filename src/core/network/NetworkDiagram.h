@@ -10,7 +10,8 @@
 // verdict; a point whose device does not trip is drawn in the warning colour and says so in
 // words, for a black-and-white print. No text leaves its sheet or covers another or a mark; a
 // text too wide for its place is broken over lines. Rows go down in columns, side by side on a
-// sheet as many as fit with their heads and the points' texts unbroken; a column that goes
+// sheet as many as fit with their texts unbroken, or, where that takes fewer sheets, with only
+// the heads, the points' names and their verdicts unbroken; a column that goes
 // on from another first repeats the transformer and boards its rows hang from, with the sheet
 // they begin on. What does not fit one sheet continues on the next, and the sheet says on which.
 // Typed numbers (the sections, the length, the power, the device's rating) are written in the
