@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The note's PDF read back as text (pdftotext): every cell of the report's grid, every input
-// and verdict of each calculated point, the loop's sums with the values they add, the norms, the program, its version, the date and the report's
-// file name, character for character, in an English and a Russian locale; every page A4,
+// and verdict of each calculated point, the network diagram's transformer and segments in the
+// note's notation, the loop's sums with the values they add, the norms, the program, its
+// version, the date and the report's file name, character for character, in an English and a Russian locale; every page A4,
 // turned as the layout turned it (pdfinfo). The system locale is read once per process, so
 // each locale writes its note in a child process of this test program ("write" mode).
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include "NoteFixtures.h"
 #include "NoteOutput.h"
+#include "note/Notation.h"
 #include "platform/Locale.h"
 
 using namespace zomir;
@@ -43,8 +45,17 @@ int WriteNote(const char* pdf)
         QStringList values;
         for (int col = 1; col < kReportCols; ++col)
             values << QString::fromStdString(table.Cell(col, row));
-        if (const PointDetailsPtr& details = table.Row(row).Details)
+        if (const PointDetailsPtr& details = table.Row(row).Details) {
             values << test::InputTexts(*details) << test::ValueTexts(*details, format);
+            // The network's diagram: the transformer by the scheme's designation, each segment's
+            // length and sections as typed.
+            const CircuitInput& in = details->Circuit;
+            values << QString::fromStdString("Трансформатор " + in.TransPowerText + " кВ·А, " +
+                                             SchemeDesignation(in.WindKindText));
+            for (const int i : SegmentsInUse(details->Record))
+                values << QString::fromStdString(SegmentName(i) + ", " + in.LengthLineText[i] + " м")
+                       << QString::fromStdString(in.FfLineText[i] + "/" + in.FnLineText[i] + " мм² (фаза/ноль)");
+        }
         texts << test::AsNoteWrites(values, format);
     }
     for (const QString& text : texts)
@@ -123,6 +134,9 @@ private slots:
             QCOMPARE(qRound(match.captured(2).toDouble()), size[2].toInt());
         }
         QVERIFY(pages > 0);
+        // The program's own scheme text only once, beside its designation where the note first
+        // gives it: the diagram's sheets write the designation alone.
+        QCOMPARE(flat.count(QStringLiteral("Y/Y-0")), 1);
         const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\\n").arg(pages))), qPrintable(info));
     }

@@ -749,7 +749,7 @@ TEST_P(Note, NumbersWithTheUsersSeparators)
     for (const TextPrimitive* text : Section(pages_, "1 Исходные данные", "2 Методика расчета"))
         values.push_back(text);
     for (const Picture& page : pages_)
-        if (IsResults(page))
+        if (Landscape(page))  // the results and the diagram
             for (const TextPrimitive* text : Texts(page))
                 values.push_back(text);
     bool grouped = false;
@@ -958,8 +958,6 @@ TEST(CalculationNote, TypedValuesAndSchemeAsTheNoteWritesThem)
     EXPECT_NE(Joined(Section(pages, "1.3 Точки", "2 Методика расчета")).find("К-2 Т2 Л2 12,5 "), std::string::npos);
     std::size_t programTexts = 0;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (IsDiagram(pages[p]))
-            continue;
         for (const TextPrimitive* text : Texts(pages[p], p == 0)) {
             programTexts += text->Text.find("Y/Y-0") != std::string::npos;
             for (const char* old : {"кВ*А", "кв.мм", "независим", "\""})
@@ -972,6 +970,67 @@ TEST(CalculationNote, TypedValuesAndSchemeAsTheNoteWritesThem)
 } // namespace
 
 namespace {
+
+// The diagram's sheets of the note: the note's notation and separators for what the user typed,
+// and the note's sheet numbers where a sheet says where it goes on or where a row begins, with
+// no count of the diagram's own beside the frame's or the page's number.
+TEST(CalculationNote, DiagramSheetsSpeakTheNotesNotationAndNumbers)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "framed");
+        ReportTable table;
+        table.SetRowCount(80);
+        for (int i = 0; i < 80; ++i) {
+            CircuitInput in = DefaultInput();
+            in.TransPowerText = i < 40 ? "630" : "400";
+            in.WindKindText = i < 40 ? "Y/Y-0" : "T/Y-0";
+            const char* const sections[] = {"95", "16", "2.5"};
+            const std::string lengths[] = {"120.5", std::to_string(20 + i / 10), "12.5"};
+            for (int s = 0; s < 3; ++s) {
+                in.FfLineText[s] = in.FnLineText[s] = sections[s];
+                in.StuffLineText[s] = s == 0 ? kAl : kCu;
+                in.KindPerformLineText[s] = s == 0 ? kPaper : kPvc;
+                in.LengthLineText[s] = lengths[s];
+                in.QuanParLineText[s] = "нет";
+            }
+            table.SetRow(i, PointRow("ЩР-" + std::to_string(i + 1), in, true, Breaker("6.3", "5", "1.1"), kCommas));
+        }
+        if (plain) {
+            DocumentParticulars particulars;
+            particulars.Frame = false;
+            table.SetParticulars(particulars);
+        }
+        const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, FixedMetrics());
+        std::vector<std::size_t> diagram;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            if (IsDiagram(pages[p]))
+                diagram.push_back(p);
+        ASSERT_GT(diagram.size(), 1u);
+        EXPECT_EQ(diagram.back(), pages.size() - 1);
+        std::string joined;
+        for (std::size_t d = 0; d < diagram.size(); ++d) {
+            const std::size_t p = diagram[d];
+            const std::string sheet = std::to_string(p + 1);
+            const std::vector<const TextPrimitive*> texts = Texts(pages[p]);
+            EXPECT_NE(Find(texts, kNetworkTitle), nullptr) << sheet;
+            EXPECT_EQ(Find(texts, "Продолжение на листе " + std::to_string(p + 2)) != nullptr, d + 1 < diagram.size())
+                << sheet;
+            EXPECT_EQ(Find(texts, "Продолжение листа " + std::to_string(p)) != nullptr, d > 0) << sheet;
+            for (const TextPrimitive* text : texts) {
+                EXPECT_EQ(text->Text.find(", лист "), std::string::npos) << text->Text;
+                joined += text->Text + "\n";
+            }
+        }
+        // A row repeated on a later sheet names the note's sheet it begins on.
+        EXPECT_NE(joined.find("(начало на листе " + std::to_string(diagram.front() + 1) + ")"), std::string::npos)
+            << joined;
+        for (const char* wanted : {"Трансформатор 630 кВ·А, У/Ун-0\n", "Трансформатор 400 кВ·А, Д/Ун-11\n",
+                                   "Линия 1, 120,5 м\n", "2,5/2,5 мм²", "Iном=6,3 А"})
+            EXPECT_NE(joined.find(wanted), std::string::npos) << wanted;
+        for (const char* old : {"Y/Y-0", "T/Y-0", "кВ*А", "кв.мм", "120.5", "2.5/", "6.3"})
+            EXPECT_EQ(joined.find(old), std::string::npos) << old;
+    }
+}
 
 // "Выводы": a passing point listed, failing ones with the reach of their segment and its
 // shortage, one whose device never trips (its trip current above the current at no length

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "NetworkFixtures.h"
 #include "network/NetworkDiagram.h"
+#include "note/Notation.h"
 
 namespace zomir {
 namespace {
@@ -183,37 +185,69 @@ void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.tag; }
 
 class NetworkDiagramTest : public ::testing::TestWithParam<SheetCase> {};
 
+// A diagram of its own, and one in a document whose sheets before it are numbered 1 to 11 and
+// whose own sheet numbers take the place of the count.
+DiagramStyle InDocument()
+{
+    DiagramStyle style;
+    style.Scheme = [](const std::string& scheme) { return "<" + scheme + ">"; };
+    style.FirstSheet = 12;
+    style.SheetCount = false;
+    return style;
+}
+
 TEST_P(NetworkDiagramTest, StaysOnItsSheetsAndContinuesInWords)
 {
     const SheetCase& c = GetParam();
     const ReportTable table = c.table();
     const NetworkTree tree = BuildNetwork(table);
     const TextMetrics metrics = FixedMetrics();
-    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, c.sheet, metrics, NumberFormat{});
-    ASSERT_FALSE(sheets.empty());
-    EXPECT_EQ(sheets.size() > 1, c.severalSheets) << sheets.size();
-    ExpectClean(sheets, metrics);
+    for (const DiagramStyle& style : {DiagramStyle{}, InDocument()}) {
+        SCOPED_TRACE(style.SheetCount ? "own sheets" : "in a document");
+        const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, c.sheet, metrics, NumberFormat{}, style);
+        ASSERT_FALSE(sheets.empty());
+        EXPECT_EQ(sheets.size() > 1, c.severalSheets) << sheets.size();
+        ExpectClean(sheets, metrics);
 
-    // Every point once, by its name at the start of a line of its own.
-    std::map<std::string, int> drawn;
-    for (const Picture& sheet : sheets) {
-        EXPECT_EQ(sheet.Width, c.sheet.Width);
-        EXPECT_EQ(sheet.Height, c.sheet.Height);
-        for (const std::string& text : Texts(sheet))
-            for (const NetworkPoint& point : tree.Points)
-                if (text == point.Name || text.rfind(point.Name + " — ", 0) == 0)
-                    ++drawn[point.Name];
-    }
-    for (const NetworkPoint& point : tree.Points)
-        EXPECT_EQ(drawn[point.Name], 1) << point.Name;
+        // Every point once, by its name at the start of a line of its own.
+        std::map<std::string, int> drawn;
+        for (const Picture& sheet : sheets) {
+            EXPECT_EQ(sheet.Width, c.sheet.Width);
+            EXPECT_EQ(sheet.Height, c.sheet.Height);
+            for (const std::string& text : Texts(sheet))
+                for (const NetworkPoint& point : tree.Points)
+                    if (text == point.Name || text.rfind(point.Name + " — ", 0) == 0)
+                        ++drawn[point.Name];
+        }
+        for (const NetworkPoint& point : tree.Points)
+            EXPECT_EQ(drawn[point.Name], 1) << point.Name;
 
-    // Where each sheet goes on and where it came from.
-    const int count = static_cast<int>(sheets.size());
-    for (int s = 0; s < count; ++s) {
-        const std::string of = count > 1 ? ", лист " + std::to_string(s + 1) + " из " + std::to_string(count) : "";
-        EXPECT_TRUE(HasText(sheets[s], std::string(kNetworkTitle) + of)) << s;
-        EXPECT_EQ(HasText(sheets[s], "Продолжение на листе " + std::to_string(s + 2)), s + 1 < count) << s;
-        EXPECT_EQ(HasText(sheets[s], "Продолжение листа " + std::to_string(s)), s > 0) << s;
+        // Where each sheet goes on and where it came from, by the sheets' numbers; the count
+        // in the title only on a diagram of its own.
+        const int count = static_cast<int>(sheets.size());
+        const int first = style.FirstSheet;
+        for (int s = 0; s < count; ++s) {
+            const std::string of = style.SheetCount && count > 1
+                                       ? ", лист " + std::to_string(s + 1) + " из " + std::to_string(count)
+                                       : "";
+            EXPECT_TRUE(HasText(sheets[s], std::string(kNetworkTitle) + of)) << s;
+            EXPECT_EQ(HasText(sheets[s], "Продолжение на листе " + std::to_string(first + s + 1)), s + 1 < count) << s;
+            EXPECT_EQ(HasText(sheets[s], "Продолжение листа " + std::to_string(first + s - 1)), s > 0) << s;
+            // A repeated head names the earlier sheet its row begins on.
+            const std::string begins = "(начало на листе ";
+            for (const std::string& text : Texts(sheets[s])) {
+                if (!style.SheetCount) {
+                    EXPECT_EQ(text.find(", лист "), std::string::npos) << text;
+                }
+                const std::size_t at = text.find(begins);
+                if (at != std::string::npos && at + begins.size() < text.size() &&
+                    std::isdigit(static_cast<unsigned char>(text[at + begins.size()]))) {
+                    const int sheet = std::stoi(text.substr(at + begins.size()));
+                    EXPECT_GE(sheet, first) << text;
+                    EXPECT_LT(sheet, first + s) << text;
+                }
+            }
+        }
     }
 }
 
@@ -267,6 +301,49 @@ TEST(NetworkDiagramTextsTest, SaysWhatEachPartIs)
     const Picture small = LayoutNetworkDiagram(BuildNetwork(fine), {}, FixedMetrics(), russian).front();
     EXPECT_TRUE(HasText(small, "Линия 1, 12,5 м")) << ::testing::PrintToString(Texts(small));
     EXPECT_TRUE(HasText(small, "Кабель с ПВХ изоляцией, Медь, 2,5/2,5 мм² (фаза/ноль)"));
+}
+
+// What the user typed is written as typed, in the user's separators (the trip current is
+// 6.3 A x 5 x 1.1); the scheme as the style
+// writes it, the program's own text without one.
+TEST(NetworkDiagramTextsTest, TypedInputsInTheUsersSeparatorsAndTheStylesScheme)
+{
+    const ReportTable table = test::TableOf({PointRow("Т", CircuitWith({{"2.50", "2.5", test::kCu, test::kPvc, "12.5"}},
+                                                                        "630", "T/Y-0"),
+                                                      test::Breaker("6.3", "5", "1.1"))});
+    const NetworkTree tree = BuildNetwork(table);
+    DiagramStyle russian;
+    russian.Scheme = SchemeDesignation;
+    const struct {
+        const char* tag;
+        NumberFormat format;
+        DiagramStyle style;
+        std::vector<std::string> wanted;
+    } cases[] = {
+        {"dots", {".", ","}, {}, {"Трансформатор 630 кВ·А, T/Y-0", "Линия 1, 12.5 м",
+                                  "Кабель с ПВХ изоляцией, Медь, 2.50/2.5 мм² (фаза/ноль)", "Iном=6.3 А", "Iср=34.65 А"}},
+        {"commas", {",", " "}, {}, {"Трансформатор 630 кВ·А, T/Y-0", "Линия 1, 12,5 м",
+                                    "Кабель с ПВХ изоляцией, Медь, 2,50/2,5 мм² (фаза/ноль)", "Iном=6,3 А", "Iср=34,65 А"}},
+        {"commas, Russian schemes", {",", " "}, russian, {"Трансформатор 630 кВ·А, Д/Ун-11", "Линия 1, 12,5 м"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, FixedMetrics(), c.format, c.style);
+        ASSERT_EQ(sheets.size(), 1u);
+        const std::vector<std::string> texts = Texts(sheets.front());
+        std::string joined;
+        for (const std::string& text : texts)
+            joined += text + "\n";
+        for (const std::string& wanted : c.wanted)
+            EXPECT_NE(joined.find(wanted), std::string::npos) << wanted << " in\n" << joined;
+        if (c.format.DecimalSeparator == ".")
+            continue;
+        for (const std::string& text : texts)
+            for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + 1))
+                EXPECT_FALSE(at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1])) &&
+                             std::isdigit(static_cast<unsigned char>(text[at + 1])))
+                    << text;
+    }
 }
 
 TEST(NetworkDiagramTextsTest, FailingPointsAreMarkedInColourAndWords)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "note/Notation.h"
 #include "note/WindowTexts.h"
 
 namespace zomir {
@@ -68,9 +69,44 @@ public:
     double TextX(int level) const { return Left() + (level + 1) * step_ + 3; }
     double MarkRadius() const { return std::max(2.0, std::min(step_ / 2 - 3, metrics_.Height() / 2 - 1)); }
 
+    // The text broken into lines no wider than `width`: after a comma or a semicolon where the
+    // parts between them fit, so that a value keeps its unit; else at blanks, and a word wider
+    // than that between characters.
+    std::vector<std::string> Fit(const std::string& text, bool bold, double width) const
+    {
+        std::vector<std::string> lines;
+        std::string current;
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t end = std::string::npos;
+            for (std::size_t i = text.find(' ', at); i != std::string::npos; i = text.find(' ', i + 1))
+                if (i > 0 && (text[i - 1] == ',' || text[i - 1] == ';')) {
+                    end = i;
+                    break;
+                }
+            const std::string phrase = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const std::string joined = current.empty() ? phrase : current + " " + phrase;
+            if (metrics_.Width(joined, bold) <= width) {
+                current = joined;
+            } else {
+                if (!current.empty())
+                    lines.push_back(current);
+                std::vector<std::string> pieces = FitWords(phrase, bold, width);
+                current = std::move(pieces.back());
+                pieces.pop_back();
+                lines.insert(lines.end(), pieces.begin(), pieces.end());
+            }
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        lines.push_back(current);
+        return lines;
+    }
+
     // The text broken at blanks into lines no wider than `width`; a word wider than that is
     // broken between characters.
-    std::vector<std::string> Fit(const std::string& text, bool bold, double width) const
+    std::vector<std::string> FitWords(const std::string& text, bool bold, double width) const
     {
         std::vector<std::string> lines;
         std::string current;
@@ -127,25 +163,19 @@ private:
     double edge_;
 };
 
-std::string Number(const std::string& text, const NumberFormat& format)
+std::vector<TextLine> TransformerTexts(const CircuitInput& in, const NumberFormat& format, const DiagramStyle& style)
 {
-    int errorPos = 0;
-    const double value = ParseReal(text, errorPos);
-    return errorPos == 0 ? FormatGeneral(value, format) : text;
-}
-
-std::vector<TextLine> TransformerTexts(const CircuitInput& in)
-{
-    return {{"Трансформатор " + in.TransPowerText + " кВ·А, " + in.WindKindText, true}};
+    const std::string scheme = style.Scheme ? style.Scheme(in.WindKindText) : in.WindKindText;
+    return {{"Трансформатор " + ShownTyped(in.TransPowerText, format) + " кВ·А, " + scheme, true}};
 }
 
 std::vector<TextLine> SegmentTexts(const PointDetails& line, int segment, const NumberFormat& format)
 {
     const CircuitInput& in = line.Circuit;
     const CalcRecord& record = line.Record;
-    std::string head = SegmentName(segment) + ", " + FormatGeneral(record.LengthLine[segment], format) + " м";
+    std::string head = SegmentName(segment) + ", " + ShownTyped(in.LengthLineText[segment], format) + " м";
     std::string body = in.KindPerformLineText[segment] + ", " + in.StuffLineText[segment] + ", " +
-                       Number(in.FfLineText[segment], format) + "/" + Number(in.FnLineText[segment], format) +
+                       ShownTyped(in.FfLineText[segment], format) + "/" + ShownTyped(in.FnLineText[segment], format) +
                        " мм² (фаза/ноль)";
     if (record.QuanParLine[segment] > 1)
         body += ", параллельных проводов: " + std::to_string(record.QuanParLine[segment]);
@@ -168,17 +198,18 @@ std::vector<std::string> PointLabel(const NetworkPoint& point, const NumberForma
         name += std::string(" — ") + kNotTripping;
     std::string values = "Iокз=" + IokzText(record.Iokz, format) + " А; ";
     if (details.HasDevice) {
-        values += record.TypeDDText + " " + record.ToknomText;
+        values += ShownTyped(record.TypeDDText, format) + " " + ShownTyped(record.ToknomText, format);
         if (record.TokSR > 0)
             values += ", Iср=" + FormatGeneral(record.TokSR, format) + " А";
     } else {
         values += "аппарат защиты не задан";
     }
-    return {name, values, record.StatusDDText};
+    return {name, values, ShownTyped(record.StatusDDText, format)};
 }
 
 std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const DiagramSheet& sheet,
-                                          const TextMetrics& metrics, const NumberFormat& format)
+                                          const TextMetrics& metrics, const NumberFormat& format,
+                                          const DiagramStyle& style)
 {
     const Layout layout(sheet, metrics);
 
@@ -192,7 +223,7 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
         row.Parent = parentRow;
         if (n.Segment < 0) {
             row.Symbol = Mark::Transformer;
-            row.Texts = TransformerTexts(n.Line->Circuit);
+            row.Texts = TransformerTexts(n.Line->Circuit, format, style);
             row.GapBefore = at > 0;
         } else {
             row.Symbol = Mark::Board;
@@ -238,28 +269,32 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
         rows.push_back(std::move(note));
     }
 
-    // The header and the footer of a sheet, broken to fit the sheet's width.
+    // The header and the footer of a sheet, broken to fit the sheet's width. A sheet goes by
+    // its number in the document it belongs to.
     const double fullWidth = layout.Right() - layout.Left();
+    auto sheetName = [&](int sheetIndex) { return std::to_string(style.FirstSheet + sheetIndex); };
     auto header = [&](int sheetIndex, int sheetCount) {
         std::vector<TextLine> texts{{std::string(kNetworkTitle) +
-                                         (sheetCount > 1 ? ", лист " + std::to_string(sheetIndex + 1) + " из " +
-                                                               std::to_string(sheetCount)
-                                                         : std::string()),
+                                         (style.SheetCount && sheetCount > 1
+                                              ? ", лист " + std::to_string(sheetIndex + 1) + " из " +
+                                                    std::to_string(sheetCount)
+                                              : std::string()),
                                      true}};
         if (sheetIndex > 0)
-            texts.push_back({"Продолжение листа " + std::to_string(sheetIndex), false});
+            texts.push_back({"Продолжение листа " + sheetName(sheetIndex - 1), false});
         return layout.FitLines(texts, fullWidth);
     };
     auto footer = [&](int sheetIndex, int sheetCount) {
         if (sheetIndex + 1 >= sheetCount)
             return std::vector<TextLine>{};
-        return layout.FitLines({{"Продолжение на листе " + std::to_string(sheetIndex + 2), false}}, fullWidth);
+        return layout.FitLines({{"Продолжение на листе " + sheetName(sheetIndex + 1), false}}, fullWidth);
     };
 
     // How many columns of rows a sheet holds side by side with the texts that `unbroken` keeps
     // whole (the head of a row that may be repeated with where it begins included).
     const double gutter = 2 * layout.Step();
-    const double continuedWidth = metrics.Width(" (начало на листе 0000)", false);
+    const std::size_t digits = std::max<std::size_t>(4, std::to_string(style.FirstSheet).size() + 1);
+    const double continuedWidth = metrics.Width(" (начало на листе " + std::string(digits, '0') + ")", false);
     auto columnsFitting = [&](auto unbroken) {
         double needed = 0;
         for (const Row& row : rows) {
@@ -323,7 +358,7 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
                     for (auto a = ancestors.rbegin(); a != ancestors.rend(); ++a) {
                         const std::string where =
                             sheetOfRow[*a] == here ? std::string(" (начало на этом листе)")
-                                                   : " (начало на листе " + std::to_string(sheetOfRow[*a] + 1) + ")";
+                                                   : " (начало на листе " + sheetName(sheetOfRow[*a]) + ")";
                         std::vector<TextLine> lines =
                             layout.FitLines({{fitted[*a].front().Text + where, false}}, textWidth(rows[*a].Level));
                         const double h = layout.Height(lines);
@@ -352,10 +387,13 @@ std::vector<Picture> LayoutNetworkDiagram(const NetworkTree& tree, const Diagram
     };
 
     // Columns with every text whole; where the network takes more than a sheet so, more of them
-    // with the segments' descriptions broken, when that takes fewer sheets.
+    // with the segments' descriptions and the points' currents and devices broken (the heads,
+    // the points' names and verdicts kept whole), when that takes fewer sheets.
     Pages pages = paginate(columnsFitting([](const Row&, std::size_t) { return true; }));
     if (pages.SheetCount() > 1) {
-        const int more = columnsFitting([](const Row& row, std::size_t t) { return row.Symbol != Mark::Board || t == 0; });
+        const int more = columnsFitting([](const Row& row, std::size_t t) {
+            return t == 0 || (row.Symbol != Mark::Board && !(row.Symbol == Mark::Point && t == 1));
+        });
         if (more > pages.PerSheet) {
             Pages denser = paginate(more);
             if (denser.SheetCount() < pages.SheetCount())

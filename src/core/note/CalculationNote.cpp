@@ -12,6 +12,7 @@
 #include "network/NetworkDiagram.h"
 #include "network/NetworkTree.h"
 #include "network/SharedLine.h"
+#include "note/Notation.h"
 #include "note/TitleBlock.h"
 #include "note/WindowTexts.h"
 
@@ -653,40 +654,6 @@ std::string Grouped(double value, const NumberFormat& format)
     return FormatGrouped(value, 2, format);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A typed text as the note shows it: a "." between two digits (the point that inputs are read
-// with) written as the user's decimal separator, and straight quotes paired as « ». The
-// windows and the files keep the text as typed.
-std::string Shown(const std::string& text, const NumberFormat& format)
-{
-    std::string out;
-    bool open = true;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && i > 0 && i + 1 < text.size() && IsDigit(text[i - 1]) && IsDigit(text[i + 1]))
-            out += format.DecimalSeparator;
-        else if (c == '"') {
-            out += open ? "«" : "»";
-            open = !open;
-        } else
-            out += c;
-    }
-    return out;
-}
-
-// The winding scheme by its Russian designation; the program's own text where it knows none.
-std::string SchemeDesignation(const std::string& scheme)
-{
-    if (scheme == "T/Y-0")
-        return "Д/Ун-11";
-    if (scheme == "Y/Y-0")
-        return "У/Ун-0";
-    if (scheme == "Y/Z-0")
-        return "У/Zн-11";
-    return scheme;
-}
-
 // What the note has said once and need not repeat: the winding schemes whose program text it
 // has given beside their designation.
 struct Notation {
@@ -862,8 +829,8 @@ void SegmentsTable(Block& block, const Typesetter& set, const PointDetails& deta
     std::vector<TableRow> rows;
     for (const int i : segments)
         rows.push_back(TableRow{{std::to_string(i + 1), in.KindPerformLineText[i], in.StuffLineText[i],
-                                 Shown(in.FfLineText[i], format) + " / " + Shown(in.FnLineText[i], format),
-                                 in.QuanParLineText[i], Shown(in.LengthLineText[i], format),
+                                 ShownTyped(in.FfLineText[i], format) + " / " + ShownTyped(in.FnLineText[i], format),
+                                 in.QuanParLineText[i], ShownTyped(in.LengthLineText[i], format),
                                  FormatGeneral(record.R0Phase[i], format) + " + " +
                                      FormatGeneral(record.R0Neutral[i], format),
                                  FormatGeneral(record.X0Phase[i], format) + " + " +
@@ -885,15 +852,15 @@ std::string DeviceText(const PointDetails& details, const NumberFormat& format)
         return "не задан";
     const DeviceInput& device = details.Device;
     const CalcRecord& record = details.Record;
-    std::string text = Shown(record.TypeDDText, format) + ", " + Shown(record.ToknomText, format);
+    std::string text = ShownTyped(record.TypeDDText, format) + ", " + ShownTyped(record.ToknomText, format);
     if (device.AVSelected)
         text += device.TokNRTicked ? ", ток срабатывания электромагнитного расцепителя " +
-                                         Shown(device.TokNRText, format) + " А"
+                                         ShownTyped(device.TokNRText, format) + " А"
                                    : ", кратность тока срабатывания электромагнитного расцепителя " +
-                                         Shown(device.TokNRText, format);
+                                         ShownTyped(device.TokNRText, format);
     else
-        text += ", нормативное время " + Shown(device.TimePPText, format);
-    return text + ", " + Shown(record.KZText, format);
+        text += ", нормативное время " + ShownTyped(device.TimePPText, format);
+    return text + ", " + ShownTyped(record.KZText, format);
 }
 
 // "1 Исходные данные": each distinct transformer once, each distinct line with its segments,
@@ -928,7 +895,7 @@ void InputsSection(Pager& pager, const Typesetter& set, const InputsIndex& index
         const PointDetails& details = *index.Transformers[t];
         const CalcRecord& r = details.Record;
         transformers.push_back(TableRow{{TransformerName(static_cast<int>(t)),
-                                         Shown(details.Circuit.TransPowerText, format),
+                                         ShownTyped(details.Circuit.TransPowerText, format),
                                          notation.Scheme(details.Circuit.WindKindText), FormatGeneral(r.Rt, format),
                                          FormatGeneral(r.Xt, format), Grouped(r.Zt, format),
                                          Grouped(r.Rt / 3, format), Grouped(r.Xt / 3, format)},
@@ -971,7 +938,7 @@ void InputsSection(Pager& pager, const Typesetter& set, const InputsIndex& index
     for (const InputsIndex::Point& point : index.Points) {
         const PointDetails& details = *point.Details;
         points.push_back(TableRow{{point.Name, TransformerName(point.Transformer), LineName(point.Line),
-                                   Shown(details.Circuit.RArcText, format), DeviceText(details, format),
+                                   ShownTyped(details.Circuit.RArcText, format), DeviceText(details, format),
                                    details.HasDevice ? FormatGeneral(details.Record.TokSR, format) : "—"},
                                   kBlack,
                                   {}});
@@ -1048,9 +1015,9 @@ Block PointBlock(const Typesetter& set, const InputsIndex::Point& point)
         device = std::string(kDeviceAsShownMark) + " значения как в отчете: " +
                  (record.TokSR > 0 ? TripCurrentText(record.TokSR, format) : std::string("---"));
     block.Add(set.Values("Аппарат защиты:", {device}, valueX));
-    std::string verdict = Shown(record.StatusDDText, format);
+    std::string verdict = ShownTyped(record.StatusDDText, format);
     if (details.HasDevice || details.DeviceAsShown)
-        verdict += " (" + Shown(record.TimeSRText, format) + ")";
+        verdict += " (" + ShownTyped(record.TimeSRText, format) + ")";
     if (!verdict.empty())
         block.Add(set.Values("Состояние:", {verdict}, valueX, verdictColour, true));
     return block;
@@ -1128,7 +1095,7 @@ void ReportTableBlocks(Pager& pager, const Typesetter& set, const ReportTable& t
         TableRow out{{}, kBlack, {}};
         // The name as typed; the values with the user's separators, as a file read may not have them.
         for (int c = 0; c < kReportCols; ++c)
-            out.Cells.push_back(c == 0 ? row.Cells[0] : Shown(row.Cells[c], set.Format()));
+            out.Cells.push_back(c == 0 ? row.Cells[0] : ShownTyped(row.Cells[c], set.Format()));
         const Verdict verdict = RowVerdict(row);
         out.Cells.push_back(VerdictText(verdict));
         if (!row.Details) {
@@ -1292,7 +1259,13 @@ std::vector<Picture> LayoutCalculationNote(const ReportTable& table, const NoteI
         sheet.Height = area.Height;
         sheet.FontFamily = kNoteFont;
         sheet.FontSize = kNoteFontSize;
-        for (Picture& diagram : LayoutNetworkDiagram(tree, sheet, metrics, format))
+        // The diagram speaks the note's notation and calls its sheets by the note's numbers;
+        // the frame's title block or the page's "Лист N из M" numbers them.
+        DiagramStyle style;
+        style.Scheme = SchemeDesignation;
+        style.FirstSheet = static_cast<int>(pages.size()) + 1;
+        style.SheetCount = false;
+        for (Picture& diagram : LayoutNetworkDiagram(tree, sheet, metrics, format, style))
             pager.Sheet(std::move(diagram), true);
     }
 
