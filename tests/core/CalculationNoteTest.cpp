@@ -849,6 +849,16 @@ TEST_P(NoteMarks, EachMarkAndLegendOnlyForItsPoints)
                                              "они не следуют из полей диалога аппарата защиты") != std::string::npos;
     EXPECT_EQ(fileLegend, c.fromOkz);
     EXPECT_EQ(shownLegend, c.asShown);
+    if (c.asShown) {
+        // Its verdict in words follows the verdict it was shown with: it has a trip current.
+        const CalcRecord& shown = table.Row(row - 1).Details->Record;
+        const std::size_t at = tablePages.find("Щит-7 ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string words = shown.StatusDDText == kNoTripInTimeStatus ? "не срабатывает" : "срабатывает";
+        const std::size_t verdict = tablePages.find(" " + words + " ", at);
+        EXPECT_NE(verdict, std::string::npos) << tablePages.substr(at, 200);
+        EXPECT_LT(verdict, tablePages.find("аппарат не задан", at));
+    }
 
     // The point as shown has its block, with the device's values of its row and no device
     // texts that its row did not show.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "NetworkFixtures.h"
+#include "device/ProtectiveDevice.h"
 #include "network/NetworkDiagram.h"
 #include "note/Notation.h"
 
@@ -372,6 +373,30 @@ TEST(NetworkDiagramTextsTest, FailingPointsAreMarkedInColourAndWords)
     // The current as the report's cell shows it.
     const std::string noDevice = "Iокз=" + table.Cell(9, 2) + " А; аппарат защиты не задан";
     EXPECT_TRUE(colours.count(noDevice)) << noDevice;
+}
+
+// A device part kept as the report showed it (no dialog's fields give it): named so, with its
+// trip current, and judged by the verdict it was shown with, as the note judges it.
+TEST(NetworkDiagramTextsTest, DevicePartAsShownKeepsItsTripCurrentAndVerdict)
+{
+    const CircuitInput line = CircuitWith({{"16", "16", test::kCu, test::kPvc, "40"}});
+    const ReportTable table = test::TableOf({PointRow("Щит", line, test::Breaker("250", "10", "1.1"))});
+    PointDetails shown = *table.Row(0).Details;
+    shown.HasDevice = false;
+    shown.DeviceAsShown = true;
+    for (const bool fails : {true, false}) {
+        shown.Record.StatusDDText = fails ? kNoTripInTimeStatus : "Срабатывание за нормативное время";
+        const NetworkPoint point{0, "Щит", std::make_shared<const PointDetails>(shown)};
+        EXPECT_EQ(PointFailsToTrip(*point.Details), fails);
+        const std::vector<std::string> label = PointLabel(point, NumberFormat{});
+        ASSERT_EQ(label.size(), 3u);
+        EXPECT_EQ(label[0], fails ? std::string("Щит — ") + kNotTripping : std::string("Щит"));
+        EXPECT_NE(label[1].find("аппарат защиты как в отчете, Iср=" + FormatGeneral(shown.Record.TokSR, NumberFormat{}) +
+                                " А"),
+                  std::string::npos)
+            << label[1];
+        EXPECT_EQ(label[2], shown.Record.StatusDDText);
+    }
 }
 
 TEST(NetworkDiagramTextsTest, ContinuationSheetsRepeatWhereTheirRowsHang)

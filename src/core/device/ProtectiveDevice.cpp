@@ -181,7 +181,7 @@ void AlertDeviceDefence(CalcRecord& record)
         }
     } else {
         if (record.Iokz > 0) {
-            record.StatusDDText = "Несрабатывание за нормативное время";
+            record.StatusDDText = kNoTripInTimeStatus;
             if (record.DeviceKind == 1)
                 record.TimeSRText = "Тср > 0,4 с";
             else if (record.DeviceKind == 2)

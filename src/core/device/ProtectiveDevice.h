@@ -31,6 +31,8 @@ bool CalculateTripCurrent(const DeviceInput& input, CalcRecord& record, MessageS
 
 // The verdict: does Iokz reach TokSR. Sets StatusDDText and, where defined, TimeSRText.
 void AlertDeviceDefence(CalcRecord& record);
+// The verdict AlertDeviceDefence writes where the device does not trip in time.
+inline constexpr const char* kNoTripInTimeStatus = "Несрабатывание за нормативное время";
 
 // Leaves the trip current undefined and the five device texts "---".
 void ResetDeviceDefence(CalcRecord& record);

@@ -184,10 +184,7 @@ std::vector<TextLine> SegmentTexts(const PointDetails& line, int segment, const 
 
 } // namespace
 
-bool PointFailsToTrip(const PointDetails& details)
-{
-    return details.HasDevice && details.Record.TokSR > 0 && details.Record.Iokz < details.Record.TokSR;
-}
+bool PointFailsToTrip(const PointDetails& details) { return FailsToTrip(details); }
 
 std::vector<std::string> PointLabel(const NetworkPoint& point, const NumberFormat& format)
 {
@@ -199,6 +196,11 @@ std::vector<std::string> PointLabel(const NetworkPoint& point, const NumberForma
     std::string values = "Iокз=" + IokzText(record.Iokz, format) + " А; ";
     if (details.HasDevice) {
         values += ShownTyped(record.TypeDDText, format) + " " + ShownTyped(record.ToknomText, format);
+        if (record.TokSR > 0)
+            values += ", Iср=" + FormatGeneral(record.TokSR, format) + " А";
+    } else if (details.DeviceAsShown) {
+        // The device's part as the report shows it: no device texts follow from inputs.
+        values += "аппарат защиты как в отчете";
         if (record.TokSR > 0)
             values += ", Iср=" + FormatGeneral(record.TokSR, format) + " А";
     } else {

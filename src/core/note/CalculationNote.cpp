@@ -689,21 +689,6 @@ const char* const kPointsHeading = "3 Расчет по точкам";
 const char* const kResultsHeading = "4 Результаты";
 const char* const kConclusionsHeading = "5 Выводы";
 
-// The point has a trip current to speak of: from the device's inputs or as the row shows it.
-bool HasTripCurrent(const PointDetails& details)
-{
-    return (details.HasDevice || details.DeviceAsShown) && details.Record.TokSR > 0;
-}
-
-// The verdict that a point as shown failed with; its numbers need not say so, the verdict did.
-const char* const kNoTripStatus = "Несрабатывание за нормативное время";
-
-bool PointFails(const PointDetails& details)
-{
-    if (details.DeviceAsShown)
-        return details.Record.StatusDDText == kNoTripStatus;
-    return HasTripCurrent(details) && details.Record.Iokz < details.Record.TokSR;
-}
 
 std::string TripCurrentText(double tokSR, const NumberFormat& format)
 {
@@ -939,7 +924,7 @@ void InputsSection(Pager& pager, const Typesetter& set, const InputsIndex& index
         const PointDetails& details = *point.Details;
         points.push_back(TableRow{{point.Name, TransformerName(point.Transformer), LineName(point.Line),
                                    ShownTyped(details.Circuit.RArcText, format), DeviceText(details, format),
-                                   details.HasDevice ? FormatGeneral(details.Record.TokSR, format) : "—"},
+                                   HasTripCurrent(details) ? FormatGeneral(details.Record.TokSR, format) : "—"},
                                   kBlack,
                                   {}});
     }
@@ -986,7 +971,7 @@ Block PointBlock(const Typesetter& set, const InputsIndex::Point& point)
     const PointDetails& details = *point.Details;
     const CalcRecord& record = details.Record;
     const CalculationTexts texts = MakeCalculationTexts(record, details.Circuit.TransPowerText, format);
-    const bool fails = PointFails(details);
+    const bool fails = FailsToTrip(details);
     const Rgb verdictColour = fails ? kReachWarning : kBlack;
     const double valueX = 110;
 
@@ -1050,9 +1035,9 @@ enum class Verdict { Trips, FailsToTrip, NoDevice };
 Verdict RowVerdict(const ReportRow& row)
 {
     if (row.Details) {
-        if (!row.Details->HasDevice || row.Details->Record.TokSR <= 0)
+        if (!HasTripCurrent(*row.Details))
             return Verdict::NoDevice;
-        return PointFails(*row.Details) ? Verdict::FailsToTrip : Verdict::Trips;
+        return FailsToTrip(*row.Details) ? Verdict::FailsToTrip : Verdict::Trips;
     }
     const std::optional<double> iokz = CellNumber(row.Cells[9]);
     const std::optional<double> tokSR = CellNumber(row.Cells[10]);
@@ -1149,11 +1134,11 @@ Block ConclusionsBlock(const Typesetter& set, const ReportTable& table)
             continue;
         const PointDetails& details = *row.Details;
         const CalcRecord& record = details.Record;
-        if (!details.HasDevice || record.TokSR <= 0) {
+        if (!HasTripCurrent(details)) {
             withoutDevice.push_back(row.Cells[0]);
             continue;
         }
-        if (!PointFails(details)) {
+        if (!FailsToTrip(details)) {
             passing.push_back(row.Cells[0]);
             continue;
         }

@@ -75,4 +75,16 @@ PointDetailsPtr DetailsForPoint(const CalcRecord& current, const CircuitInput& c
     return details;
 }
 
+bool HasTripCurrent(const PointDetails& details)
+{
+    return (details.HasDevice || details.DeviceAsShown) && details.Record.TokSR > 0;
+}
+
+bool FailsToTrip(const PointDetails& details)
+{
+    if (details.DeviceAsShown)
+        return details.Record.StatusDDText == kNoTripInTimeStatus;
+    return HasTripCurrent(details) && details.Record.Iokz < details.Record.TokSR;
+}
+
 } // namespace zomir

@@ -27,6 +27,13 @@ struct PointDetails {
     bool operator==(const PointDetails&) const = default;
 };
 
+// Whether the point's record holds a trip current to judge it by: a confirmed device's, or
+// the device part kept as the row showed it.
+bool HasTripCurrent(const PointDetails& details);
+// Whether the point's device does not trip in time: its Iокз below its trip current; for a
+// device part kept as shown, the verdict it was shown with (its numbers need not say so).
+bool FailsToTrip(const PointDetails& details);
+
 // Shared and immutable: rows are copied and moved freely, the details with them.
 using PointDetailsPtr = std::shared_ptr<const PointDetails>;
 
