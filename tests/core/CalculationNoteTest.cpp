@@ -211,7 +211,9 @@ std::vector<const TextPrimitive*> Texts(const Picture& page, bool first = false)
 // The texts in a title block's cell.
 std::vector<std::string> CellTexts(const Picture& page, bool first, TitleField field, int index = 0)
 {
-    const TitleCell* cell = FindTitleCell(TitleBlockOf(page, first), field, index);
+    // The geometry outlives the cell found in it.
+    const TitleBlockGeometry geometry = TitleBlockOf(page, first);
+    const TitleCell* cell = FindTitleCell(geometry, field, index);
     std::vector<std::string> texts;
     if (!cell)
         return texts;

@@ -62,5 +62,7 @@ TitleBlockGeometry LayoutTitleBlock(TitleForm form, double width, double height)
 
 // The cell of `field` (and `index`); null when the form has none.
 const TitleCell* FindTitleCell(const TitleBlockGeometry& geometry, TitleField field, int index = 0);
+// The cell points into the geometry: a geometry about to go cannot be searched.
+const TitleCell* FindTitleCell(TitleBlockGeometry&&, TitleField, int = 0) = delete;
 
 } // namespace zomir
