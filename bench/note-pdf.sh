@@ -6,6 +6,7 @@
 # the offscreen platform; then the print preview of the same project, once.
 #   bench/note-pdf.sh [N] [build-dir] [other-zomir]   (defaults: 5 runs, build/; a third
 #                                                     argument times another zomir beside it)
+# CORE=n picks the core (default 0): one nothing else runs on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,11 +27,13 @@ export XDG_RUNTIME_DIR=$work
 "$sheets" project "$work/project.zomir" 1001
 "$sheets" dump "$work/project.zomir" "$work/sheets.txt"
 
-# One run, in nanoseconds, on the first core.
+core=${CORE:-0}
+
+# One run, in nanoseconds, on that core.
 elapsed() {
   local start end
   start=$(date +%s%N)
-  taskset -c 0 "$@" >/dev/null 2>&1
+  taskset -c "$core" "$@" >/dev/null 2>&1
   end=$(date +%s%N)
   echo $((end - start))
 }
@@ -59,10 +62,10 @@ for _ in $(seq "$runs"); do
   done
 done
 
-echo "1001 points, $(pdfinfo "$work/zomir.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}') sheets; $runs runs each, alternating, on one core"
+echo "1001 points, $(pdfinfo "$work/zomir.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}') sheets; $runs runs each, alternating, on core $core"
 for i in "${!names[@]}"; do
   awk -v name="${names[$i]}" -v t="${total[$i]}" -v b="${best[$i]}" -v n="$runs" -v g="${total[2]}" \
     'BEGIN { printf "  %-10s %6.0f ms mean, %6.0f ms best, %.2fx glyphruns\n", name, t / n / 1e6, b / 1e6, t / g }'
 done
 echo "print preview:"
-taskset -c 0 "$sheets" preview "$work/project.zomir" 2>/dev/null | sed 's/^/  /'
+taskset -c "$core" "$sheets" preview "$work/project.zomir" 2>/dev/null | sed 's/^/  /'

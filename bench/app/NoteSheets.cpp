@@ -343,9 +343,13 @@ int DrawDump(const std::string& dumpName, const std::string& pdfName, bool glyph
             line >> outlined;
             const QPen pen = ReadPen(line);
             const QRectF r(x, y, w, h);
-            if (filled)
+            if (filled && outlined) {  // as zomir draws a head cell: one rectangle
+                painter.setPen(pen);
+                painter.setBrush(fill);
+                painter.drawRect(r);
+            } else if (filled) {
                 painter.fillRect(r, fill);
-            if (outlined) {
+            } else if (outlined) {
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(r);

@@ -76,9 +76,15 @@ struct Painter {
     void operator()(const RectPrimitive& rect) const
     {
         const QRectF r(rect.Rect.X, rect.Rect.Y, rect.Rect.Width, rect.Rect.Height);
-        if (rect.Filled)
+        if (rect.Filled && rect.Outlined) {
+            // Filled and stroked at once: a table's head cell is one change of the painter's
+            // state, where a fill and then an outline take two (each a few lines of PDF).
+            painter.setPen(ToPen(rect.Pen));
+            painter.setBrush(ToColor(rect.Fill));
+            painter.drawRect(r);
+        } else if (rect.Filled) {
             painter.fillRect(r, ToColor(rect.Fill));
-        if (rect.Outlined) {
+        } else if (rect.Outlined) {
             painter.setPen(ToPen(rect.Pen));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);

@@ -3,7 +3,7 @@
 // puts them: each anchor, bold, a size of its own, turned, with glyphs from a fallback font,
 // and the same text again from the painter's shapes. A run placed at the line's top instead of
 // its baseline, an anchor measured in the wrong font or a lost fallback glyph shows as ink in
-// another place.
+// another place. A cell both filled and outlined looks as its fill under its outline.
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -94,6 +94,7 @@ class PicturePainterTest : public QObject {
 private slots:
     void textsStandWhereDrawTextPutsThem_data();
     void textsStandWhereDrawTextPutsThem();
+    void filledOutlinedRectIsFillUnderItsOutline();
 };
 
 void PicturePainterTest::textsStandWhereDrawTextPutsThem_data()
@@ -138,6 +139,38 @@ void PicturePainterTest::textsStandWhereDrawTextPutsThem()
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             if (std::abs(qGray(expected.pixel(x, y)) - qGray(drawn.pixel(x, y))) > 48)
+                ++off;
+    QVERIFY2(off == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
+}
+
+// A table's head cell: its fill, with the outline stroked over the fill's edge, as a fill and
+// then an outline would draw it.
+void PicturePainterTest::filledOutlinedRectIsFillUnderItsOutline()
+{
+    const RectPrimitive cell{{20.3, 30.6, 150.2, 90.45}, true, {238, 238, 238}, true, {{96, 96, 96}, 3.5}};
+    Picture picture;
+    picture.Width = kSide;
+    picture.Height = kSide;
+    picture.FontFamily = kNoteFont;
+    picture.FontSize = kNoteFontSize;
+    picture.Items = {cell};
+    QImage expected = Blank();
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF r(cell.Rect.X, cell.Rect.Y, cell.Rect.Width, cell.Rect.Height);
+        painter.fillRect(r, QColor(238, 238, 238));
+        painter.setPen(QPen(QColor(96, 96, 96), 3.5));
+        painter.drawRect(r);
+    }
+    bool runs = false;
+    const QImage drawn = DrawnByPicturePainter(picture, runs);
+    QCOMPARE(expected.pixel(90, 70), qRgb(238, 238, 238));  // the reference fills the cell
+    QCOMPARE(expected.pixel(20, 70), qRgb(96, 96, 96));     // and strokes its edge
+    int off = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (std::abs(qGray(expected.pixel(x, y)) - qGray(drawn.pixel(x, y))) > 8)
                 ++off;
     QVERIFY2(off == 0, qPrintable(QStringLiteral("%1 pixels differ").arg(off)));
 }
