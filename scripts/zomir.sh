@@ -74,8 +74,8 @@ ensure_source_entries() {
   "${sudo[@]}" apt-get update -qq
 }
 
-# A Russian user's locale, in which wine's own dialogs speak Russian (the test of the system's
-# file dialogs runs in it).
+# A Russian user's locale: the Linux tests export, print and read back under it, and in it
+# wine's own dialogs speak Russian (the test of the system's file dialogs runs in it).
 ensure_russian_locale() {
   locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
   local sudo=()
@@ -127,6 +127,9 @@ case "$mode" in
     ;;
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
+    # The Linux tests read the workbook and the note as a Russian user (LibreOffice opens the
+    # workbook's Cyrillic file name only in a UTF-8 locale).
+    ensure_russian_locale
     configure_main -DZOMIR_TESTS=ON -DZOMIR_BENCH=ON
     cmake --build build -j "$jobs"
     (cd build && ctest --output-on-failure -j "$jobs")
