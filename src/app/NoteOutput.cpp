@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -149,8 +150,14 @@ NoteInfo MakeNoteInfo(const std::string& reportFileName)
 std::vector<Picture> LayoutNote(const ReportTable& table, const NoteInfo& info, const NumberFormat& format)
 {
     const std::shared_ptr<const TextFonts> fonts = NoteTextFonts();
-    return LayoutCalculationNote(table, info, format,
-                                 fonts->Regular.Empty() ? MeasureIn(NoteFont()) : MeasureWith(fonts, kNoteFontSize));
+    if (fonts->Regular.Empty())
+        return LayoutCalculationNote(table, info, format, MeasureIn(NoteFont()));
+    TextMetrics metrics = MeasureWith(fonts, kNoteFontSize);
+    // The lines' height on Qt's grid too, as the printer's lines are.
+    const QFontMetricsF qt(NoteFont());
+    metrics.Ascent = qt.ascent();
+    metrics.Descent = qt.descent();
+    return LayoutCalculationNote(table, info, format, metrics);
 }
 
 void PaintNotePages(QPagedPaintDevice& device, const std::vector<Picture>& pages)
