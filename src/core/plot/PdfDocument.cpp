@@ -85,8 +85,8 @@ std::string TextString(std::string_view utf8)
 
 std::string Deflate(std::string_view data)
 {
-    // The fastest level: page streams of line art and glyph ids pack nearly as tight at it as
-    // at the default, at a third of the time.
+    // The fastest level: a note of 1001 points comes out a quarter larger than at the default
+    // level, written in a little over half the time (bench/CalculationNoteBench.cpp).
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
