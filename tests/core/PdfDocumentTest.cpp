@@ -301,6 +301,28 @@ TEST_F(PdfDocumentTest, SameFileUnderARussianNumericLocale)
     EXPECT_EQ(WritePdf(Fixture(), *fonts_, {"Расчетная записка", "Зомир 2.1"}), bytes_);
 }
 
+// A text's turn and size reach the file too, through its fonts.
+TEST_F(PdfDocumentTest, NonFiniteTextRaisesItsFault)
+{
+    const struct {
+        TextPrimitive text;
+        FloatFault fault;
+    } cases[] = {{Text(10, 10, "Ж", TextAnchor::Start, 0, std::numeric_limits<double>::quiet_NaN()), FloatFault::Invalid},
+                 {Text(10, 10, "Ж", TextAnchor::Middle, std::numeric_limits<double>::infinity()), FloatFault::Overflow}};
+    for (const auto& c : cases) {
+        Picture page;
+        page.Width = 100;
+        page.Height = 100;
+        page.Items.push_back(c.text);
+        try {
+            WritePdf({page}, *fonts_, {});
+            ADD_FAILURE() << "written";
+        } catch (const FloatingPointError& error) {
+            EXPECT_EQ(error.Fault(), c.fault);
+        }
+    }
+}
+
 struct FaultCase {
     const char* name;
     Primitive item;

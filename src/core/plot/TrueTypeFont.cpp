@@ -299,29 +299,32 @@ std::string TrueTypeFont::Subset(const std::vector<std::uint16_t>& glyphs) const
     std::vector<bool> kept(std::size_t(glyphCount_), false);
     std::vector<std::uint16_t> pending(glyphs);
     pending.push_back(0);
-    const Bytes glyf(glyf_);
     while (!pending.empty()) {
         const std::uint16_t g = pending.back();
         pending.pop_back();
         if (g >= kept.size() || kept[g])
             continue;
         kept[g] = true;
-        const std::size_t at = offsets_[g];
-        if (offsets_[g + 1] - at < 10 || glyf.S16(at) >= 0)
+        const Bytes glyph(std::string_view(glyf_).substr(offsets_[g], offsets_[g + 1] - offsets_[g]));
+        if (glyph.Size() < 10 || glyph.S16(0) >= 0)
             continue;
         constexpr std::uint16_t kWords = 0x0001, kScale = 0x0008, kMore = 0x0020, kXYScale = 0x0040,
                                 kTwoByTwo = 0x0080;
-        std::size_t component = at + 10;
-        for (std::uint16_t flags = kMore; flags & kMore;) {
-            flags = glyf.U16(component);
-            pending.push_back(glyf.U16(component + 2));
-            component += 4 + ((flags & kWords) ? 4 : 2);
-            if (flags & kScale)
-                component += 2;
-            else if (flags & kXYScale)
-                component += 4;
-            else if (flags & kTwoByTwo)
-                component += 8;
+        // A damaged glyph's components end where its bytes do.
+        try {
+            std::size_t component = 10;
+            for (std::uint16_t flags = kMore; flags & kMore;) {
+                flags = glyph.U16(component);
+                pending.push_back(glyph.U16(component + 2));
+                component += 4 + ((flags & kWords) ? 4 : 2);
+                if (flags & kScale)
+                    component += 2;
+                else if (flags & kXYScale)
+                    component += 4;
+                else if (flags & kTwoByTwo)
+                    component += 8;
+            }
+        } catch (const std::out_of_range&) {
         }
     }
 
