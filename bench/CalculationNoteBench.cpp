@@ -108,7 +108,7 @@ void BM_WritePdfNote1001(benchmark::State& state)
     const std::vector<Picture> note = LayoutCalculationNote(LargestReport(format), info, format, MeasureWith(fonts, kNoteFontSize));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string pdf = WritePdf(note, *fonts, {"Расчетная записка", "Зомир 2.1"});
+        const std::string pdf = WritePdf(note, *fonts, {"Расчетная записка", "Зомир 2.1", ""});
         bytes = pdf.size();
         benchmark::DoNotOptimize(pdf.data());
     }

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -114,7 +115,14 @@ std::shared_ptr<const TextFonts> MakeNoteTextFonts()
 
 std::string NotePdfBytes(const std::vector<Picture>& pages, const QString& title)
 {
-    return WritePdf(pages, *NoteTextFonts(), {title.toStdString(), "Зомир " ZOMIR_VERSION});
+    // The moment written as PDF dates are, with the offset of local time from UTC.
+    const QDateTime now = QDateTime::currentDateTime();
+    const int offset = now.offsetFromUtc() / 60;
+    const QString created = now.toString(QStringLiteral("'D:'yyyyMMddHHmmss")) +
+                            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+                            QStringLiteral("%1'%2'").arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                                .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return WritePdf(pages, *NoteTextFonts(), {title.toStdString(), "Зомир " ZOMIR_VERSION, created.toStdString()});
 }
 
 } // namespace

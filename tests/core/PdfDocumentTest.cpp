@@ -135,7 +135,7 @@ protected:
             GTEST_SKIP() << "Liberation Serif or DejaVu Sans is not installed in " << kFontFolder;
         folder_ = test::MakeScratchFolder("zomir-pdf");
         pdf_ = test::Utf8Of(folder_ / "записка.pdf");
-        bytes_ = WritePdf(Fixture(), *fonts_, {"Расчетная записка", "Зомир 2.1"});
+        bytes_ = WritePdf(Fixture(), *fonts_, {"Расчетная записка", "Зомир 2.1", "D:20270102103000+03'00'"});
         SaveFileBytes(pdf_, bytes_);
     }
     void TearDown() override
@@ -224,6 +224,9 @@ TEST_F(PdfDocumentTest, TextsReadBackAsWritten)
     const std::string info = Tool({"pdfinfo"});
     EXPECT_NE(info.find("Расчетная записка"), std::string::npos) << info;
     EXPECT_NE(info.find("Зомир 2.1"), std::string::npos) << info;
+    // Read as a date, shown in the machine's zone.
+    const std::string dated = Tool({"pdfinfo", "-isodates"});
+    EXPECT_TRUE(std::regex_search(dated, std::regex("CreationDate: +2027-01-0[12]T[0-9]{2}:[0-9]{2}:00"))) << dated;
 }
 
 TEST_F(PdfDocumentTest, PagesTurnedAsThePictures)
@@ -298,7 +301,7 @@ TEST_F(PdfDocumentTest, FontsEmbeddedAsSubsets)
 TEST_F(PdfDocumentTest, SameFileUnderARussianNumericLocale)
 {
     const test::RussianNumbers russian;
-    EXPECT_EQ(WritePdf(Fixture(), *fonts_, {"Расчетная записка", "Зомир 2.1"}), bytes_);
+    EXPECT_EQ(WritePdf(Fixture(), *fonts_, {"Расчетная записка", "Зомир 2.1", "D:20270102103000+03'00'"}), bytes_);
 }
 
 // A text's turn and size reach the file too, through its fonts.

@@ -617,7 +617,14 @@ std::string Writer::Write(const std::vector<Picture>& pages)
     EndObject();
 
     BeginObject(infoObject);
-    out_ += "<< /Title " + TextString(info_.Title) + " /Creator " + TextString(info_.Creator) + " >>\n";
+    out_ += "<< /Title " + TextString(info_.Title) + " /Creator " + TextString(info_.Creator);
+    // A date is ASCII; anything else in it would break the string, so it is left out.
+    const bool dateWritable = std::all_of(info_.Created.begin(), info_.Created.end(), [](char c) {
+        return c >= ' ' && c < 0x7F && c != '(' && c != ')' && c != '\\';
+    });
+    if (!info_.Created.empty() && dateWritable)
+        out_ += " /CreationDate (" + info_.Created + ')';
+    out_ += " >>\n";
     EndObject();
 
     BeginObject(catalog);

@@ -18,6 +18,7 @@ namespace zomir {
 struct PdfInfo {
     std::string Title;    // UTF-8
     std::string Creator;  // UTF-8: the program and its version
+    std::string Created;  // when, as PDF dates are written ("D:20270102103000+03'00'"); empty: not said
 };
 
 // The file's bytes. No pictures: one blank A4 portrait page (a PDF file has one at least).
