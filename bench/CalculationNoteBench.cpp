@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Time of laying out the calculation note of the largest report an okz file holds: 1001
 // points, each with its inputs, a device and the reach of its segments, in pages of
-// primitives (measured with a fixed width a character, as a stand-in for the font's metrics).
+// primitives (measured with a fixed width a character, as a stand-in for the font's metrics);
+// and of writing those pages as a PDF file in Liberation Serif, measured in its advances.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
 #include "note/CalculationNote.h"
+#include "plot/PdfDocument.h"
+#include "system/System.h"
 #include "report/ReportPoint.h"
 #include "TestCircuit.h"
 
@@ -75,5 +78,43 @@ void BM_LayoutCalculationNote1001(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_LayoutCalculationNote1001)->Unit(benchmark::kMillisecond);
+
+std::shared_ptr<const TrueTypeFont> FontFile(const std::string& name)
+{
+    std::string bytes;
+    if (sys::ReadWholeFile("/usr/share/fonts/truetype/liberation/" + name, bytes) != 0)
+        return nullptr;
+    const auto tables = SfntTables(bytes);
+    std::optional<TrueTypeFont> font = TrueTypeFont::Read([&](std::string_view tag) {
+        const auto found = tables.find(tag);
+        return found == tables.end() ? std::string() : found->second;
+    });
+    return font ? std::make_shared<const TrueTypeFont>(std::move(*font)) : nullptr;
+}
+
+void BM_WritePdfNote1001(benchmark::State& state)
+{
+    const auto regular = FontFile("LiberationSerif-Regular.ttf");
+    const auto bold = FontFile("LiberationSerif-Bold.ttf");
+    if (!regular || !bold) {
+        state.SkipWithError("Liberation Serif is not installed");
+        return;
+    }
+    auto fonts = std::make_shared<TextFonts>();
+    fonts->Regular = FontChain({{regular, {}}});
+    fonts->Bold = FontChain({{bold, {}}});
+    const NumberFormat format{",", "\xC2\xA0"};
+    const NoteInfo info{"Зомир", "2.1", "16.12.2026", "/home/инженер/отчет.okz"};
+    const std::vector<Picture> note = LayoutCalculationNote(LargestReport(format), info, format, MeasureWith(fonts, kNoteFontSize));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string pdf = WritePdf(note, *fonts, {"Расчетная записка", "Зомир 2.1", ""});
+        bytes = pdf.size();
+        benchmark::DoNotOptimize(pdf.data());
+    }
+    state.counters["pages"] = static_cast<double>(note.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WritePdfNote1001)->Unit(benchmark::kMillisecond);
 
 } // namespace

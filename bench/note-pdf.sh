@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Time of `zomir --pdf` for a realistic 1001-point project, as whole processes pinned to one
-# core, against two programs of our own that draw the same sheets' primitives onto a QPdfWriter
-# with no layout work: one QPainter::drawText for each text, and each distinct text shaped once
+# Time of `zomir --pdf` for a realistic 1001-point project (laid out, and written as PDF by the
+# core's own writer), as whole processes pinned to one core, against two programs of our own
+# that draw the same sheets' primitives onto Qt's QPdfWriter with no layout work: one QPainter::drawText for each text, and each distinct text shaped once
 # and drawn from its glyph runs (bench/app/NoteSheets.cpp). Run alternately N times each, on
 # the offscreen platform; then the print preview of the same project, once.
 #   bench/note-pdf.sh [N] [build-dir] [other-zomir]   (defaults: 5 runs, build/; a third

@@ -18,15 +18,16 @@ jobs=$(nproc 2>/dev/null || echo 2)
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libxlsxwriter-dev fonts-liberation nlohmann-json3-dev
+  zlib1g-dev  # deflate for the calculation note's PDF writer; the export benchmark links it with the .xlsx library too
 )
 # What the tests, benchmarks, sanitizer build and package checks need beside that.
 test_packages=(
   clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core  # the PDF writer's tests fall back to DejaVu Sans for what Liberation Serif lacks
   python3 python3-openpyxl xvfb xauth x11-apps imagemagick
   desktop-file-utils appstream xdg-utils dpkg-dev libxml2-utils shared-mime-info
   libfile-mimeinfo-perl libglib2.0-bin librsvg2-bin file lintian poppler-utils
   libreoffice-calc-nogui  # reads the exported workbooks back as a user sees them (80 MB download, 400 MB installed)
-  zlib1g-dev  # the export benchmark links the .xlsx library itself, whose pkg-config entry asks for zlib
 )
 
 # What the Windows build needs beside the run packages: the cross compiler, Debian's source

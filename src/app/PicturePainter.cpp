@@ -145,6 +145,12 @@ QFont PictureFont(const char* family, double pixelSize, bool bold)
     return font;
 }
 
+void PlaceByAdvances(QFont& font)
+{
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+}
+
 TextMetrics MeasureIn(const QFont& font)
 {
     QFont bold = font;
@@ -171,8 +177,8 @@ TextMetrics MeasureIn(const QFont& font)
     return metrics;
 }
 
-PicturePainter::PicturePainter(QPainter& painter, QFont::HintingPreference hinting)
-    : painter_(painter), hinting_(hinting)
+PicturePainter::PicturePainter(QPainter& painter, QFont::HintingPreference hinting, bool byAdvances)
+    : painter_(painter), hinting_(hinting), byAdvances_(byAdvances)
 {
     // The engines of the screen, the images and PDF draw glyph runs as they draw texts. The
     // print preview's records them as outlines, many times slower than the texts themselves:
@@ -192,6 +198,10 @@ void PicturePainter::UseFonts(const Picture& picture)
     bold_ = PictureFont(picture.FontFamily.c_str(), picture.FontSize, true);
     font_.setHintingPreference(hinting_);
     bold_.setHintingPreference(hinting_);
+    if (byAdvances_) {
+        PlaceByAdvances(font_);
+        PlaceByAdvances(bold_);
+    }
     plainShapes_.clear();
     boldShapes_.clear();
 }
@@ -247,9 +257,9 @@ void PicturePainter::Paint(const Picture& picture)
     painter_.restore();
 }
 
-void PaintPicture(QPainter& painter, const Picture& picture, QFont::HintingPreference hinting)
+void PaintPicture(QPainter& painter, const Picture& picture, QFont::HintingPreference hinting, bool byAdvances)
 {
-    PicturePainter(painter, hinting).Paint(picture);
+    PicturePainter(painter, hinting, byAdvances).Paint(picture);
 }
 
 } // namespace zomir

@@ -17,6 +17,11 @@ namespace zomir {
 // The font of a picture's texts, at its size in logical pixels.
 QFont PictureFont(const char* family, double pixelSize, bool bold = false);
 
+// Turns off what moves glyphs from their advances (kerning, shaping): texts drawn in the font
+// then end where the sum of their glyphs' advances says, as a document measured by those
+// advances (the calculation note, core/plot/FontChain.h) needs on paper.
+void PlaceByAdvances(QFont& font);
+
 // Widths, ascent and descent of texts in `font` (and in its bold form). Each distinct text is
 // measured once: a layout asks for the same few thousand texts over and over.
 TextMetrics MeasureIn(const QFont& font);
@@ -27,8 +32,10 @@ TextMetrics MeasureIn(const QFont& font);
 // runs as texts.
 class PicturePainter {
 public:
-    // `hinting` as the texts were measured (paper and PDF: no hinting).
-    explicit PicturePainter(QPainter& painter, QFont::HintingPreference hinting = QFont::PreferDefaultHinting);
+    // `hinting` as the texts were measured (paper and PDF: no hinting); `byAdvances`: the
+    // texts were measured by their glyphs' advances (PlaceByAdvances).
+    explicit PicturePainter(QPainter& painter, QFont::HintingPreference hinting = QFont::PreferDefaultHinting,
+                            bool byAdvances = false);
 
     // Every primitive in order, antialiased, in the painter's logical coordinates. A text of a
     // Size of its own is the picture's font scaled by the ratio of the sizes, as wide as the
@@ -54,6 +61,7 @@ private:
 
     QPainter& painter_;
     QFont::HintingPreference hinting_;
+    bool byAdvances_ = false;
     bool glyphRuns_ = false;
     QFont font_;
     QFont bold_;
@@ -64,6 +72,6 @@ private:
 
 // One picture, as PicturePainter draws it.
 void PaintPicture(QPainter& painter, const Picture& picture,
-                  QFont::HintingPreference hinting = QFont::PreferDefaultHinting);
+                  QFont::HintingPreference hinting = QFont::PreferDefaultHinting, bool byAdvances = false);
 
 } // namespace zomir

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The calculation note: the report laid out once as A4 pages of drawing primitives, in
-// points (1/72 inch, origin at the page's top left). The windows draw the pages with QPainter
-// onto a PDF file or a printer; nothing here knows how.
+// points (1/72 inch, origin at the page's top left). The PDF writer (plot/PdfDocument.h) writes
+// the pages as a file, the windows draw them with QPainter onto a printer; nothing here knows how.
 //
 // What it holds, in sections: the title part (title, program and version, date, the report's
 // file name); "1 Исходные данные" with each distinct transformer once (power, scheme, Rт, Xт,
