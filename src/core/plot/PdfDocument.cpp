@@ -179,7 +179,8 @@ std::size_t Writer::Embed(const ChainFont& font)
         return found->second;
     EmbeddedFont embedded;
     embedded.Source = &font;
-    embedded.Resource = "F" + std::to_string(embedded_.size() + 1);
+    embedded.Resource = "F";
+    embedded.Resource += std::to_string(embedded_.size() + 1);
     embedded_.push_back(std::move(embedded));
     embeddedOf_.emplace(&font, embedded_.size() - 1);
     return embedded_.size() - 1;
