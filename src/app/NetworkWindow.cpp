@@ -22,6 +22,7 @@
 #include "common/FileBytes.h"
 #include "Look.h"
 #include "network/NetworkDiagram.h"
+#include "PictureButtons.h"
 #include "PicturePainter.h"
 #include "platform/Dialogs.h"
 #include "platform/FileNames.h"
@@ -43,14 +44,6 @@ enum Zoom { kWholeSheet, kSheetWidth, kActualSize };
 constexpr qreal kFileRatio = 2;
 
 const QColor kDesk(0x80, 0x80, 0x80);
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QToolButton* MakeArrow(QWidget* parent, const char* name, Qt::ArrowType arrow)
 {
@@ -153,22 +146,17 @@ void NetworkWindow::createControls()
     SheetScrollArea->setWidget(view_);
     SheetScrollArea->viewport()->installEventFilter(this);
 
-    auto* buttons = new QHBoxLayout;
-    CopyButton = MakeButton(this, "CopyButton", QStringLiteral("Копировать"));
-    SavePngButton = MakeButton(this, "SavePngButton", QStringLiteral("Сохранить PNG..."));
-    SaveSvgButton = MakeButton(this, "SaveSvgButton", QStringLiteral("Сохранить SVG..."));
-    CloseButton = MakeButton(this, "CloseButton", QStringLiteral("Закрыть"));
-    buttons->addWidget(CopyButton);
-    buttons->addWidget(SavePngButton);
-    buttons->addWidget(SaveSvgButton);
-    buttons->addStretch(1);
-    buttons->addWidget(CloseButton);
+    const PictureButtons buttons = MakePictureButtons(this);
+    CopyButton = buttons.Copy;
+    SavePngButton = buttons.SavePng;
+    SaveSvgButton = buttons.SaveSvg;
+    CloseButton = buttons.Close;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
     layout->addWidget(SheetScrollArea, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
     // An A4 sheet lying, whole, on a screen of 1024 x 768.
     resize(900, 680);
 }
@@ -295,15 +283,7 @@ void NetworkWindow::keyPressEvent(QKeyEvent* event)
 
 QImage NetworkWindow::sheetImage(int sheet, qreal pixelRatio) const
 {
-    const Picture& drawn = sheets_.at(static_cast<std::size_t>(sheet));
-    const QSize logical(static_cast<int>(std::ceil(drawn.Width)), static_cast<int>(std::ceil(drawn.Height)));
-    QImage image(logical * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintPicture(painter, drawn);
-    painter.end();
-    return image;
+    return PictureImage(sheets_.at(static_cast<std::size_t>(sheet)), pixelRatio);
 }
 
 std::string NetworkWindow::offeredName(const char* extension) const

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QTextLayout>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -260,6 +261,18 @@ void PicturePainter::Paint(const Picture& picture)
 void PaintPicture(QPainter& painter, const Picture& picture, QFont::HintingPreference hinting, bool byAdvances)
 {
     PicturePainter(painter, hinting, byAdvances).Paint(picture);
+}
+
+QImage PictureImage(const Picture& picture, qreal pixelRatio)
+{
+    const QSize logical(static_cast<int>(std::ceil(picture.Width)), static_cast<int>(std::ceil(picture.Height)));
+    QImage image(logical * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPicture(painter, picture);
+    painter.end();
+    return image;
 }
 
 } // namespace zomir

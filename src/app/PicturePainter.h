@@ -3,6 +3,7 @@
 #pragma once
 #include <QFont>
 #include <QGlyphRun>
+#include <QImage>
 #include <QList>
 #include <string>
 #include <unordered_map>
@@ -73,5 +74,8 @@ private:
 // One picture, as PicturePainter draws it.
 void PaintPicture(QPainter& painter, const Picture& picture,
                   QFont::HintingPreference hinting = QFont::PreferDefaultHinting, bool byAdvances = false);
+
+// One picture on white, `pixelRatio` device pixels to the picture's logical pixel.
+QImage PictureImage(const Picture& picture, qreal pixelRatio);
 
 } // namespace zomir

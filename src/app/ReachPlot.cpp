@@ -68,15 +68,7 @@ QSize ReachPlot::exportSize() const
 
 QImage ReachPlot::picture(qreal pixelRatio) const
 {
-    const Picture drawn = captionedLayout();
-    const QSize logical(static_cast<int>(std::ceil(drawn.Width)), static_cast<int>(std::ceil(drawn.Height)));
-    QImage image(logical * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    PaintPicture(painter, drawn);
-    painter.end();
-    return image;
+    return PictureImage(captionedLayout(), pixelRatio);
 }
 
 QByteArray ReachPlot::svg() const

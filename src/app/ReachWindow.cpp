@@ -18,6 +18,7 @@
 #include "common/NumberText.h"
 #include "Look.h"
 #include "note/WindowTexts.h"
+#include "PictureButtons.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
@@ -49,14 +50,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name)
     label->setObjectName(QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -110,23 +103,18 @@ void ReachWindow::createControls()
 
     Plot = new ReachPlot(this);
 
-    auto* buttons = new QHBoxLayout;
-    CopyButton = MakeButton(this, "CopyButton", QStringLiteral("Копировать"));
-    SavePngButton = MakeButton(this, "SavePngButton", QStringLiteral("Сохранить PNG..."));
-    SaveSvgButton = MakeButton(this, "SaveSvgButton", QStringLiteral("Сохранить SVG..."));
-    CloseButton = MakeButton(this, "CloseButton", QStringLiteral("Закрыть"));
-    buttons->addWidget(CopyButton);
-    buttons->addWidget(SavePngButton);
-    buttons->addWidget(SaveSvgButton);
-    buttons->addStretch(1);
-    buttons->addWidget(CloseButton);
+    const PictureButtons buttons = MakePictureButtons(this);
+    CopyButton = buttons.Copy;
+    SavePngButton = buttons.SavePng;
+    SaveSvgButton = buttons.SaveSvg;
+    CloseButton = buttons.Close;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addLayout(top);
     layout->addWidget(panel);
     layout->addWidget(Plot, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.Row);
     resize(640, 520);
 }
 
