@@ -33,6 +33,7 @@
 #include "common/RecordingMessages.h"
 #include "DeleteAllDialog.h"
 #include "DeviceDialog.h"
+#include "DocumentDialog.h"
 #include "export/ExcelServer.h"
 #include "Launch.h"
 #include "MainWindow.h"
@@ -270,6 +271,21 @@ const std::map<std::string, std::function<QWidget*()>>& Windows()
              return static_cast<QWidget*>(pointNameDialog());
          }},
         {"deleteall", [] { return static_cast<QWidget*>(deleteAllDialog()); }},
+        // "Реквизиты документа..." with a design office's particulars filled in.
+        {"document",
+         [] {
+             DocumentParticulars particulars;
+             particulars.Designation = "12-2027-ЭМ.РР";
+             particulars.Object = "Жилой дом, ул. Садовая, 5";
+             particulars.Organisation = "ООО «Энергопроект»";
+             particulars.Stage = "Р";
+             particulars.Signatures[0].Surname = "Иванов";
+             particulars.Signatures[0].Date = "02.01.27";
+             particulars.Signatures[1].Surname = "Петров";
+             DocumentDialog& dialog = reportWindow()->documentDialog();
+             dialog.showParticulars(particulars);
+             return static_cast<QWidget*>(&dialog);
+         }},
         // The print preview of the calculation note of two calculated points, as "Печать..."
         // opens it (a dialog of its own here, so that its frame is the one taken).
         {"print-preview",
