@@ -97,10 +97,22 @@ build_windows() {
     -DCMAKE_BUILD_TYPE=Release -DZOMIR_TESTS=ON -DZOMIR_BENCH=OFF
   cmake --build build-windows -j "$jobs"
   # The window tests that move the pointer run on Windows' own platform, which needs a display:
-  # one virtual display for the whole run, in a wine session of its own.
+  # one virtual display for the whole run, in a wine session of its own. The session is opened
+  # by a program that waits on a pipe until the tests end: wine's own processes (desktop,
+  # services) start with a session's first program and keep its output open as long as the
+  # session lasts, so a test that opened it would keep CTest waiting for the others, and each
+  # test that found no session would open and close one of its own (2.5 s each).
   bash scripts/windows/wine-run.sh --end-session || true
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    bash -c 'cd build-windows && ctest --output-on-failure -j "$1"' ctest "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+    said=$(mktemp)
+    exec 3> >(exec bash scripts/windows/wine-run.sh cmd /k echo zomir-session >"$said" 2>&1)
+    # The tests start once that program speaks: it is in the session, which it opened.
+    for _ in $(seq 1200); do grep -q zomir-session "$said" && break; sleep 0.1; done
+    status=0
+    (cd build-windows && ctest --output-on-failure -j "$1") || status=$?
+    exec 3>&-
+    rm -f "$said"
+    exit "$status"' ctest "$jobs"
   bash scripts/windows/wine-run.sh --end-session || true
   cmake --build build-windows -j "$jobs" --target windows_zip windows_installer windows_msi
   ls -l build-windows/zomir-*-win64.zip build-windows/zomir-*-setup.exe build-windows/zomir-*-x64.msi

@@ -14,7 +14,7 @@ cache=${ZOMIR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zomir}
 export WINEPREFIX=${ZOMIR_WINEPREFIX:-$cache/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-recipe=4  # raised whenever the set-up below changes
+recipe=5  # raised whenever the set-up below changes
 ready=$WINEPREFIX/.zomir-ready
 if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
   mkdir -p "$WINEPREFIX"
@@ -31,6 +31,10 @@ if [ "$(cat "$ready" 2>/dev/null)" != $recipe ]; then
     done
     wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
     wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d minimal:enable_fonts /f >/dev/null 2>&1
+    # Windows that no X window manager handles: wine places, activates and frames them itself,
+    # as Windows does. A managed window that closes waits up to 2 s for a window manager to
+    # acknowledge it, and the virtual display has none.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wineserver -w
     echo $recipe >"$ready"
   fi
