@@ -11,6 +11,7 @@
 #include "calc/ShortCircuit.h"
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
+#include "FixedMetrics.h"
 #include "note/CalculationNote.h"
 #include "plot/PdfDocument.h"
 #include "system/System.h"
@@ -51,23 +52,12 @@ ReportTable LargestReport(const NumberFormat& format)
     return table;
 }
 
-TextMetrics FixedMetrics()
-{
-    TextMetrics metrics;
-    metrics.Width = [](const std::string& text, bool bold) {
-        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        return static_cast<double>(characters) * (bold ? 5 : 4.6);
-    };
-    metrics.Ascent = 8.9;
-    metrics.Descent = 2.2;
-    return metrics;
-}
-
 void BM_LayoutCalculationNote1001(benchmark::State& state)
 {
     const NumberFormat format{",", "\xC2\xA0"};
     const ReportTable table = LargestReport(format);
-    const TextMetrics metrics = FixedMetrics();
+    // About as wide and as high as Liberation Serif at 10 points.
+    const TextMetrics metrics = test::FixedMetrics(4.6, 5, 8.9, 2.2);
     const NoteInfo info{"Зомир", "2.1", "16.12.2026", "/home/инженер/отчет.okz"};
     std::size_t pages = 0;
     for (auto _ : state) {

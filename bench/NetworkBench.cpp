@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "FixedMetrics.h"
 #include "TestCircuit.h"
 #include "common/RecordingMessages.h"
 #include "network/NetworkDiagram.h"
@@ -71,18 +72,6 @@ ReportTable OneLine(const NumberFormat& format)
     return table;
 }
 
-TextMetrics FixedMetrics()
-{
-    TextMetrics metrics;
-    metrics.Width = [](const std::string& text, bool bold) {
-        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        return static_cast<double>(characters) * (bold ? 8 : 7);
-    };
-    metrics.Ascent = 11;
-    metrics.Descent = 3;
-    return metrics;
-}
-
 void BM_ReplacePointBehindSharedLine(benchmark::State& state)
 {
     const NumberFormat format{",", " "};
@@ -105,7 +94,7 @@ void BM_LayoutNetworkDiagram(benchmark::State& state)
 {
     const NumberFormat format{",", " "};
     const NetworkTree tree = BuildNetwork(LargestNetwork(format));
-    const TextMetrics metrics = FixedMetrics();
+    const TextMetrics metrics = test::SansMetrics();
     std::size_t sheets = 0;
     for (auto _ : state) {
         const std::vector<Picture> pictures = LayoutNetworkDiagram(tree, {}, metrics, format);

@@ -20,6 +20,7 @@
 #include "calc/ShortCircuit.h"
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
+#include "FixedMetrics.h"
 #include "network/NetworkDiagram.h"
 #include "note/CalculationNote.h"
 #include "note/TitleBlock.h"
@@ -34,19 +35,6 @@ using namespace zomir::test;
 namespace {
 
 constexpr double kEps = 1e-6;
-
-// 5 points a character at 10 points (6 in bold), as wide as a serif face is on average.
-TextMetrics FixedMetrics()
-{
-    TextMetrics metrics;
-    metrics.Width = [](const std::string& text, bool bold) {
-        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        return static_cast<double>(characters) * (bold ? 6 : 5);
-    };
-    metrics.Ascent = 9;
-    metrics.Descent = 3;
-    return metrics;
-}
 
 const NumberFormat kDots{".", ","};
 const NumberFormat kCommas{",", "\xC2\xA0"};
@@ -166,7 +154,7 @@ double SizeOf(const TextPrimitive& text)
 // A text's box as the fake metrics measure it.
 PictureRect Box(const TextPrimitive& text)
 {
-    const TextMetrics metrics = FixedMetrics();
+    const TextMetrics metrics = test::SerifMetrics();
     const double scale = SizeOf(text) / kNoteFontSize;
     const double width = metrics.Width(text.Text, text.Bold) * scale;
     double left = text.At.X;
@@ -411,7 +399,7 @@ protected:
     void SetUp() override
     {
         table_ = MakeReport(GetParam(), &all_);
-        pages_ = LayoutCalculationNote(table_, kInfo, GetParam().format, FixedMetrics());
+        pages_ = LayoutCalculationNote(table_, kInfo, GetParam().format, test::SerifMetrics());
         ASSERT_FALSE(pages_.empty());
     }
 
@@ -706,7 +694,7 @@ TEST_P(Note, ReportTableHoldsEveryCellUnderItsHeadings)
     // A cell wrapped over lines (a long name) reads whole: a line under another at the same x.
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const double line = (FixedMetrics().Ascent + FixedMetrics().Descent) * SizeOf(*cells[i]) / kNoteFontSize;
+        const double line = (test::SerifMetrics().Ascent + test::SerifMetrics().Descent) * SizeOf(*cells[i]) / kNoteFontSize;
         if (i > 0 && std::abs(cells[i]->At.X - cells[i - 1]->At.X) < kEps && cells[i]->At.Y > cells[i - 1]->At.Y &&
             cells[i]->At.Y - cells[i - 1]->At.Y < 1.5 * line)
             shown.back() += " " + cells[i]->Text;
@@ -791,12 +779,11 @@ TEST(CalculationNote, AReportWithoutAFileNameSaysNone)
     NoteCase c{"One", 1, true, 0, false, kDots};
     NoteInfo info = kInfo;
     info.FileName.clear();
-    const std::vector<Picture> pages = LayoutCalculationNote(MakeReport(c), info, kDots, FixedMetrics());
+    const std::vector<Picture> pages = LayoutCalculationNote(MakeReport(c), info, kDots, test::SerifMetrics());
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(Find(Texts(pages.front()), "Отчет:"), nullptr);
     EXPECT_NE(Find(Texts(pages.front()), "Программа:"), nullptr);
 }
-
 
 // --- Where a point's values come from: the marks of the report table and their legends ------
 
@@ -829,7 +816,7 @@ TEST_P(NoteMarks, EachMarkAndLegendOnlyForItsPoints)
         table.SetRow(row++, MakeReportRow("Т2", Calculated(2, "45", Device::Fuse, kDots)->Record, kDots));
     if (c.asShown)
         table.SetRow(row++, AsShownRow("Щит-7", ShortFeeder(), kDots));
-    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kDots, FixedMetrics());
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kDots, test::SerifMetrics());
 
     std::size_t stars = 0;
     std::size_t doubleStars = 0;
@@ -903,7 +890,7 @@ std::string Joined(const std::vector<std::string>& texts)
 TEST(CalculationNote, ParticularsInTheirCells)
 {
     ReportTable table = MakeReport(NoteCase{"Fourteen", 14, true, 0, false, kDots});
-    const std::vector<Picture> none = LayoutCalculationNote(table, kInfo, kDots, FixedMetrics());
+    const std::vector<Picture> none = LayoutCalculationNote(table, kInfo, kDots, test::SerifMetrics());
     ASSERT_GT(none.size(), 2u);
     for (const TitleField field : {TitleField::Designation, TitleField::Name, TitleField::Organisation,
                                    TitleField::Stage, TitleField::Role, TitleField::Surname, TitleField::Date})
@@ -920,7 +907,7 @@ TEST(CalculationNote, ParticularsInTheirCells)
     particulars.Signatures[0].Date = "01.27";
     particulars.Signatures[4] = {"Утв.", "Петров", ""};
     table.SetParticulars(particulars);
-    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kDots, FixedMetrics());
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kDots, test::SerifMetrics());
     ASSERT_EQ(pages.size(), none.size());
     const Picture& first = pages.front();
     EXPECT_EQ(CellTexts(first, true, TitleField::Designation), std::vector<std::string>{"12-2027-ЭМ.РР"});
@@ -958,7 +945,7 @@ TEST(CalculationNote, TypedValuesAndSchemeAsTheNoteWritesThem)
         row.Details = details;
         table.SetRow(i, row);
     }
-    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, FixedMetrics());
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, test::SerifMetrics());
     std::vector<std::vector<const TextPrimitive*>> loose;
     const std::vector<ShownBlock> blocks = Blocks(pages, loose);
     ASSERT_EQ(blocks.size(), 2u);
@@ -1012,7 +999,7 @@ TEST(CalculationNote, DiagramSheetsSpeakTheNotesNotationAndNumbers)
             particulars.Frame = false;
             table.SetParticulars(particulars);
         }
-        const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, FixedMetrics());
+        const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, test::SerifMetrics());
         std::vector<std::size_t> diagram;
         for (std::size_t p = 0; p < pages.size(); ++p)
             if (IsDiagram(pages[p]))
@@ -1064,7 +1051,7 @@ TEST(CalculationNote, ConclusionsForEveryKindOfPoint)
     }
     ASSERT_FALSE(Fails(*table.Row(0).Details));
     ASSERT_TRUE(Fails(*table.Row(1).Details));
-    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, FixedMetrics());
+    const std::vector<Picture> pages = LayoutCalculationNote(table, kInfo, kCommas, test::SerifMetrics());
     const ProtectionReach never = FindProtectionReach(table.Row(4).Details->Record, 0);
     ASSERT_EQ(never.Outcome, ReachOutcome::NeverTrips);
     const std::string joined = Joined(Section(pages, "5 Выводы", kNetworkTitle)) + " ";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedMetrics.h"
 #include "NetworkFixtures.h"
 #include "device/ProtectiveDevice.h"
 #include "network/NetworkDiagram.h"
@@ -24,19 +25,6 @@ namespace {
 using test::CircuitWith;
 using test::PointRow;
 using test::SegmentTexts;
-
-// 7 pixels a character (8 in bold), like a 12 px sans serif.
-TextMetrics FixedMetrics()
-{
-    TextMetrics metrics;
-    metrics.Width = [](const std::string& text, bool bold) {
-        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        return static_cast<double>(characters) * (bold ? 8 : 7);
-    };
-    metrics.Ascent = 11;
-    metrics.Descent = 3;
-    return metrics;
-}
 
 PictureRect TextBox(const TextPrimitive& text, const TextMetrics& metrics)
 {
@@ -202,7 +190,7 @@ TEST_P(NetworkDiagramTest, StaysOnItsSheetsAndContinuesInWords)
     const SheetCase& c = GetParam();
     const ReportTable table = c.table();
     const NetworkTree tree = BuildNetwork(table);
-    const TextMetrics metrics = FixedMetrics();
+    const TextMetrics metrics = test::SansMetrics();
     for (const DiagramStyle& style : {DiagramStyle{}, InDocument()}) {
         SCOPED_TRACE(style.SheetCount ? "own sheets" : "in a document");
         const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, c.sheet, metrics, NumberFormat{}, style);
@@ -285,7 +273,7 @@ TEST(NetworkDiagramTextsTest, SaysWhatEachPartIs)
 {
     const NetworkTree tree = BuildNetwork(TwoTransformers());
     NumberFormat russian{",", " "};
-    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, FixedMetrics(), russian);
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, test::SansMetrics(), russian);
     ASSERT_EQ(sheets.size(), 1u);
     const Picture& sheet = sheets.front();
     EXPECT_TRUE(HasText(sheet, "Трансформатор 630 кВ·А, Y/Y-0"));
@@ -299,7 +287,7 @@ TEST(NetworkDiagramTextsTest, SaysWhatEachPartIs)
     // The numbers follow the user's separators.
     const ReportTable fine = test::TableOf(
         {PointRow("Т", CircuitWith({{"2.5", "2.5", test::kCu, test::kPvc, "12.5"}}), test::Breaker("16", "5", "1.1"))});
-    const Picture small = LayoutNetworkDiagram(BuildNetwork(fine), {}, FixedMetrics(), russian).front();
+    const Picture small = LayoutNetworkDiagram(BuildNetwork(fine), {}, test::SansMetrics(), russian).front();
     EXPECT_TRUE(HasText(small, "Линия 1, 12,5 м")) << ::testing::PrintToString(Texts(small));
     EXPECT_TRUE(HasText(small, "Кабель с ПВХ изоляцией, Медь, 2,5/2,5 мм² (фаза/ноль)"));
 }
@@ -329,7 +317,7 @@ TEST(NetworkDiagramTextsTest, TypedInputsInTheUsersSeparatorsAndTheStylesScheme)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, FixedMetrics(), c.format, c.style);
+        const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, test::SansMetrics(), c.format, c.style);
         ASSERT_EQ(sheets.size(), 1u);
         const std::vector<std::string> texts = Texts(sheets.front());
         std::string joined;
@@ -357,7 +345,7 @@ TEST(NetworkDiagramTextsTest, FailingPointsAreMarkedInColourAndWords)
     const NetworkTree tree = BuildNetwork(table);
     ASSERT_TRUE(PointFailsToTrip(*tree.Points[1].Details));
     ASSERT_FALSE(PointFailsToTrip(*tree.Points[0].Details));
-    const Picture sheet = LayoutNetworkDiagram(tree, {}, FixedMetrics(), NumberFormat{}).front();
+    const Picture sheet = LayoutNetworkDiagram(tree, {}, test::SansMetrics(), NumberFormat{}).front();
     std::map<std::string, Rgb> colours;
     for (const Primitive& item : sheet.Items)
         if (const auto* text = std::get_if<TextPrimitive>(&item))
@@ -402,7 +390,7 @@ TEST(NetworkDiagramTextsTest, DevicePartAsShownKeepsItsTripCurrentAndVerdict)
 TEST(NetworkDiagramTextsTest, ContinuationSheetsRepeatWhereTheirRowsHang)
 {
     const NetworkTree tree = BuildNetwork(Spread(200));
-    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, FixedMetrics(), NumberFormat{});
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, {}, test::SansMetrics(), NumberFormat{});
     ASSERT_GT(sheets.size(), 2u);
     for (std::size_t s = 1; s < sheets.size(); ++s)
         EXPECT_TRUE(HasText(sheets[s], "Трансформатор 630 кВ·А, Y/Y-0 (начало на листе 1)")) << s;
@@ -412,7 +400,7 @@ TEST(NetworkDiagramTextsTest, AWideSheetHoldsColumnsSideBySide)
 {
     const NetworkTree tree = BuildNetwork(Spread(200));
     const DiagramSheet sheet = Wide();
-    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, sheet, FixedMetrics(), NumberFormat{});
+    const std::vector<Picture> sheets = LayoutNetworkDiagram(tree, sheet, test::SansMetrics(), NumberFormat{});
     ASSERT_GT(sheets.size(), 1u);
     // Every full sheet has points in its right half too, and the rows there begin under the
     // heads of the column before them, repeated.
@@ -427,7 +415,7 @@ TEST(NetworkDiagramTextsTest, AWideSheetHoldsColumnsSideBySide)
     // The same network one column to a sheet takes more sheets.
     DiagramSheet narrower = sheet;
     narrower.Width = sheet.Width / 2;
-    EXPECT_LT(sheets.size(), LayoutNetworkDiagram(tree, narrower, FixedMetrics(), NumberFormat{}).size());
+    EXPECT_LT(sheets.size(), LayoutNetworkDiagram(tree, narrower, test::SansMetrics(), NumberFormat{}).size());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "calc/ShortCircuit.h"
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
+#include "FixedMetrics.h"
 #include "plot/ReachPicture.h"
 #include "TestCircuit.h"
 
@@ -23,19 +24,6 @@ using namespace zomir;
 using namespace zomir::test;
 
 namespace {
-
-// 7 pixels a character (8 in bold), like a 12 px sans serif.
-TextMetrics FixedMetrics()
-{
-    TextMetrics metrics;
-    metrics.Width = [](const std::string& text, bool bold) {
-        const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        return static_cast<double>(characters) * (bold ? 8 : 7);
-    };
-    metrics.Ascent = 11;
-    metrics.Descent = 3;
-    return metrics;
-}
 
 struct PlotCase {
     const char* name;
@@ -158,7 +146,7 @@ TEST_P(ReachPicture, AxisAndStateAsExpected)
     // 1.5 times its highest current (a linear axis adds a little room and a round step).
     EXPECT_LE(plotted.data.CurrentAxis.High, 1.5 * 2.5 * highest);
 
-    const Picture picture = DrawReachPlot(plotted.data, NumberFormat{}, 560, 340, FixedMetrics());
+    const Picture picture = DrawReachPlot(plotted.data, NumberFormat{}, 560, 340, test::SansMetrics());
     EXPECT_TRUE(HasText(picture, "Iокз(L)"));
     EXPECT_EQ(HasText(picture, "Lпр=" + FormatGrouped(RoundDownForShowing(plotted.reach.Reach), 2) + " м"),
               c.outcome == ReachOutcome::Reach);
@@ -179,7 +167,7 @@ TEST_P(ReachPicture, NothingOutsideAndNoLabelCoversAnother)
 {
     const PlotCase& c = GetParam();
     const Plotted plotted = Plot(c);
-    const TextMetrics metrics = FixedMetrics();
+    const TextMetrics metrics = test::SansMetrics();
     const std::vector<std::string> caption = ReachCaption(plotted.reach, plotted.record, NumberFormat{});
     for (const auto& [width, height] : {std::pair{560.0, 340.0}, {360.0, 220.0}, {900.0, 600.0}})
         for (const bool captioned : {false, true}) {
@@ -249,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Circuits, ReachPicture, testing::ValuesIn(kPlotCases),
 
 TEST(ReachPicture, EmptyDataDrawsOnlyTheFrame)
 {
-    const Picture picture = DrawReachPlot(ReachPlotData{}, NumberFormat{}, 400, 300, FixedMetrics());
+    const Picture picture = DrawReachPlot(ReachPlotData{}, NumberFormat{}, 400, 300, test::SansMetrics());
     ASSERT_NE(Frame(picture), nullptr);
     EXPECT_FALSE(HasText(picture, "Iокз(L)"));
     EXPECT_TRUE(Labels(picture).empty());
@@ -259,7 +247,7 @@ TEST(ReachPicture, LongCaptionLinesWrapAfterCommas)
 {
     const Plotted plotted = Plot(kPlotCases[0]);
     const std::vector<std::string> caption{"Аппарат защиты: Плавкий предохранитель (НПН), Iном=100 А, Iср=1100 А"};
-    const Picture picture = DrawReachPlot(plotted.data, NumberFormat{}, 360, 220, FixedMetrics(), caption);
+    const Picture picture = DrawReachPlot(plotted.data, NumberFormat{}, 360, 220, test::SansMetrics(), caption);
     EXPECT_TRUE(HasText(picture, "Аппарат защиты: Плавкий предохранитель (НПН),"));
     EXPECT_TRUE(HasText(picture, "Iном=100 А, Iср=1100 А"));
 }
