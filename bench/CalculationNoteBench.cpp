@@ -74,11 +74,7 @@ std::shared_ptr<const TrueTypeFont> FontFile(const std::string& name)
     std::string bytes;
     if (sys::ReadWholeFile("/usr/share/fonts/truetype/liberation/" + name, bytes) != 0)
         return nullptr;
-    const auto tables = SfntTables(bytes);
-    std::optional<TrueTypeFont> font = TrueTypeFont::Read([&](std::string_view tag) {
-        const auto found = tables.find(tag);
-        return found == tables.end() ? std::string() : found->second;
-    });
+    std::optional<TrueTypeFont> font = TrueTypeFont::ReadFile(bytes);
     return font ? std::make_shared<const TrueTypeFont>(std::move(*font)) : nullptr;
 }
 

@@ -33,11 +33,7 @@ std::shared_ptr<const TrueTypeFont> LoadFont(const std::string& file)
     std::string bytes;
     if (sys::ReadWholeFile(kFontFolder + file, bytes) != 0)
         return nullptr;
-    const auto tables = SfntTables(bytes);
-    std::optional<TrueTypeFont> font = TrueTypeFont::Read([&](std::string_view tag) {
-        const auto found = tables.find(tag);
-        return found == tables.end() ? std::string() : found->second;
-    });
+    std::optional<TrueTypeFont> font = TrueTypeFont::ReadFile(bytes);
     return font ? std::make_shared<const TrueTypeFont>(std::move(*font)) : nullptr;
 }
 

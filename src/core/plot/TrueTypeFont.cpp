@@ -212,6 +212,15 @@ std::map<std::string, std::string, std::less<>> SfntTables(std::string_view file
     return tables;
 }
 
+std::optional<TrueTypeFont> TrueTypeFont::ReadFile(std::string_view file)
+{
+    const auto tables = SfntTables(file);
+    return Read([&tables](std::string_view tag) {
+        const auto found = tables.find(tag);
+        return found == tables.end() ? std::string() : found->second;
+    });
+}
+
 std::optional<TrueTypeFont> TrueTypeFont::Read(const FontTableSource& tables)
 {
     TrueTypeFont font;

@@ -28,6 +28,8 @@ public:
     // The font, or none where a table it needs is missing or does not read (a font of
     // PostScript outlines, a damaged file).
     static std::optional<TrueTypeFont> Read(const FontTableSource& tables);
+    // The same from a font file's bytes.
+    static std::optional<TrueTypeFont> ReadFile(std::string_view file);
 
     // The glyph of a code point; 0 (the font's "missing" glyph) where it has none.
     std::uint16_t GlyphOf(char32_t codePoint) const;
