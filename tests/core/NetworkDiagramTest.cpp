@@ -18,11 +18,14 @@
 #include "device/ProtectiveDevice.h"
 #include "network/NetworkDiagram.h"
 #include "note/Notation.h"
+#include "PictureChecks.h"
 
 namespace zomir {
 namespace {
 
 using test::CircuitWith;
+using test::Inside;
+using test::Overlap;
 using test::PointRow;
 using test::SegmentTexts;
 
@@ -31,18 +34,6 @@ PictureRect TextBox(const TextPrimitive& text, const TextMetrics& metrics)
     EXPECT_EQ(text.Anchor, TextAnchor::Start);
     EXPECT_EQ(text.Angle, 0);
     return {text.At.X, text.At.Y - metrics.Ascent, metrics.Width(text.Text, text.Bold), metrics.Height()};
-}
-
-bool Inside(const PictureRect& inner, const PictureRect& outer)
-{
-    constexpr double kSlack = 1e-9;
-    return inner.X >= outer.X - kSlack && inner.Y >= outer.Y - kSlack && inner.Right() <= outer.Right() + kSlack &&
-           inner.Bottom() <= outer.Bottom() + kSlack;
-}
-
-bool Overlap(const PictureRect& a, const PictureRect& b)
-{
-    return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
 }
 
 // The box a mark or a line covers; a line's box is thin but not empty, so that one running

@@ -17,6 +17,7 @@
 #include "common/RecordingMessages.h"
 #include "device/ProtectiveDevice.h"
 #include "FixedMetrics.h"
+#include "PictureChecks.h"
 #include "plot/ReachPicture.h"
 #include "TestCircuit.h"
 
@@ -86,18 +87,6 @@ PictureRect TextBox(const TextPrimitive& text, const TextMetrics& metrics)
     EXPECT_EQ(text.Angle, -90);  // the only turn the plot uses: the current axis title
     // A quarter turn counterclockwise about At: (dx, dy) -> (dy, -dx).
     return {text.At.X - metrics.Ascent, text.At.Y - start - width, metrics.Height(), width};
-}
-
-bool Inside(const PictureRect& inner, const PictureRect& outer)
-{
-    constexpr double kSlack = 1e-9;
-    return inner.X >= outer.X - kSlack && inner.Y >= outer.Y - kSlack && inner.Right() <= outer.Right() + kSlack &&
-           inner.Bottom() <= outer.Bottom() + kSlack;
-}
-
-bool Overlap(const PictureRect& a, const PictureRect& b)
-{
-    return a.X < b.Right() && b.X < a.Right() && a.Y < b.Bottom() && b.Y < a.Bottom();
 }
 
 std::string Describe(const PictureRect& r)
