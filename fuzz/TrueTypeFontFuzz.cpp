@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.At = {10, 50};
     text.Text = "Ток Ж й ё №√≈ A";
     page.Items.push_back(text);
-    const std::string pdf = WritePdf({page}, fonts, {"t", "c"});
+    const std::string pdf = WritePdf({page}, fonts, {"t", "c", {}});
     std::vector<std::uint16_t> glyphs;
     for (const FontChain::Glyph& glyph : fonts.Regular.Glyphs(text.Text))
         glyphs.push_back(glyph.Id);
